@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+
+// The DOS console: text out through standard output, keys in through the BIOS keyboard buffer.
+namespace host {
+
+// Writes code page 437 text to standard output (DOS function 40h on handle 1).
+void console_write(const char* text);
+void console_write(const char* text, size_t length);
+
+// One key without echo (DOS function 07h): an ASCII code, or 0 and then the scan code of an
+// extended key on the next call. Ctrl-C is an ordinary key here.
+int getch();
+
+// Whether a key is waiting, without reading it (DOS function 0Bh). Like DOS, a waiting Ctrl-C
+// ends the program through the break handler.
+bool kbhit();
+
+}  // namespace host

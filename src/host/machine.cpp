@@ -1,0 +1,235 @@
+#include "host/machine.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/dac.h"
+#include "host/keyboard.h"
+#include "host/power.h"
+#include "host/presenter.h"
+#include "host/retrace.h"
+#include "host/terminal.h"
+#include "host/vga.h"
+
+namespace host {
+
+// The program may name its window; the executable's name serves otherwise.
+const char* window_title = nullptr;
+
+namespace {
+
+bool started = false;
+bool tidied = false;
+settings current;
+std::unique_ptr<presenter> screen;
+int dump_fd = -1;
+
+int64_t next_frame = 0;  // the first retrace whose start has not been seen
+int64_t presented = 0;
+int64_t first_present_ns = 0, last_present_ns = 0, worst_interval_ns = 0;
+
+volatile sig_atomic_t pending_signal = 0;
+
+const char* program_name() { return program_invocation_short_name; }
+
+void on_signal(int sig) {
+  pending_signal = sig;
+  terminal_restore();  // at once, in case the program never makes another host call
+}
+
+void install_signal_handlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a sleep or read ends so the signal is seen at once
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void write_dump() {
+  if (dump_fd < 0) return;
+  uint8_t dac_bytes[768];
+  const dac_entry* e = dac_entries();
+  for (int i = 0; i < 256; ++i) {
+    dac_bytes[3 * i] = e[i].red;
+    dac_bytes[3 * i + 1] = e[i].green;
+    dac_bytes[3 * i + 2] = e[i].blue;
+  }
+  if (ftruncate(dump_fd, 0) != 0 ||
+      pwrite(dump_fd, video_window, video_window_size, 0) != ssize_t(video_window_size) ||
+      pwrite(dump_fd, dac_bytes, sizeof dac_bytes, video_window_size) != ssize_t(sizeof dac_bytes))
+    host_error("INTRO_DUMP: cannot write " + current.dump_path + ": " + std::strerror(errno));
+}
+
+void print_stats() {
+  rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+               double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  double span = double(last_present_ns - first_present_ns) / 1e9;
+  double rate = presented > 1 && span > 0 ? double(presented - 1) / span : 0.0;
+  std::fprintf(stderr,
+               "%s: frames presented %lld, refresh %.3f Hz, worst interval %.2f ms, cpu %.3f s\n",
+               program_name(), static_cast<long long>(presented), rate,
+               double(worst_interval_ns) / 1e6, cpu);
+}
+
+// Every way out passes here once: normal end, exit status, signal, break.
+void tidy_up() {
+  if (tidied) return;
+  tidied = true;
+  if (in_mode_13h()) leave_mode_13h();
+  if (current.stats) print_stats();
+  screen.reset();
+  window_shutdown();
+  terminal_restore();
+  if (dump_fd >= 0) close(dump_fd);
+  dump_fd = -1;
+  std::fflush(nullptr);
+}
+
+void present_frame() {
+  static uint32_t colours[256];
+  dac_colours(colours);
+  screen->present(video_window, colours);
+  int64_t now = real_ns();
+  if (presented > 0 && now - last_present_ns > worst_interval_ns)
+    worst_interval_ns = now - last_present_ns;
+  if (presented == 0) first_present_ns = now;
+  last_present_ns = now;
+  ++presented;
+}
+
+[[noreturn]] void fail_setting(const std::string& what) {
+  host_error(what);
+  std::exit(2);
+}
+
+std::unique_ptr<presenter> choose_presenter(const settings& s) {
+  if (s.display == display_kind::headless) return make_headless_presenter();
+  std::string why;
+  if (!window_display_available(why)) {
+    if (s.display == display_kind::window)
+      fail_setting("INTRO_DISPLAY=window: no display can be opened (" + why + ")");
+    host_error("no display can be opened (" + why +
+               "), so the show runs headless; set INTRO_DISPLAY=window or INTRO_DISPLAY=headless to choose");
+    return make_headless_presenter();
+  }
+  return make_window_presenter(s.scale, window_title ? window_title : program_name());
+}
+
+void start(const settings& s, bool from_environment) {
+  if (screen) screen->close();
+  screen.reset();
+  if (dump_fd >= 0) close(dump_fd);
+  dump_fd = -1;
+  current = s;
+  started = true;
+  tidied = false;
+  next_frame = 0;
+  presented = 0;
+  first_present_ns = last_present_ns = worst_interval_ns = 0;
+  pending_signal = 0;
+
+  if (!current.dump_path.empty()) {
+    dump_fd = open(current.dump_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (dump_fd < 0)
+      fail_setting("INTRO_DUMP: cannot write " + current.dump_path + ": " + std::strerror(errno));
+  }
+  screen = from_environment ? choose_presenter(current) : make_headless_presenter();
+
+  video_reset();
+  dac_reset();
+  dac_load_default_palette();
+  console_reset();
+  keyboard_reset(current.keys, current.keys_scripted);
+  terminal_reset(from_environment && !current.keys_scripted);
+  end_status_polling();
+  clock_start(current.clock);
+  if (from_environment) {
+    install_signal_handlers();
+    terminal_enter_raw();
+    std::atexit(tidy_up);
+  }
+}
+
+const char* lookup_env(const char* name) { return std::getenv(name); }
+
+}  // namespace
+
+void host_error(const std::string& what) { std::fprintf(stderr, "%s: %s\n", program_name(), what.c_str()); }
+
+void ensure_started() {
+  if (started) return;
+  settings s;
+  if (auto e = parse_settings(lookup_env, s)) fail_setting(*e);
+  start(s, true);
+}
+
+void power_on(const settings& s) { start(s, false); }
+
+void host_call() {
+  if (!started) ensure_started();
+  end_status_polling();
+  check_signals();
+  frame_tick(clock_now());
+}
+
+void frame_tick(dots t) {
+  if (t < refresh_start(next_frame)) return;
+  int64_t frame = refresh_index(t);
+  next_frame = frame + 1;
+  keyboard_deliver_script(frame);
+  if (!in_mode_13h()) return;
+  present_frame();
+  screen->pump();
+}
+
+void check_signals() {
+  int sig = pending_signal;
+  if (sig == 0) return;
+  tidy_up();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+  std::_Exit(128 + sig);
+}
+
+void dos_break() {
+  static const char echo[] = "^C\n";
+  if (write(STDOUT_FILENO, echo, sizeof echo - 1) < 0) {
+    // the break goes on without its echo
+  }
+  pending_signal = SIGINT;
+  check_signals();
+  std::_Exit(128 + SIGINT);
+}
+
+void leave_mode_13h() {
+  write_dump();
+  screen->close();
+}
+
+void dos_exit(int status) {
+  ensure_started();
+  std::exit(status);
+}
+
+const settings& machine_settings() { return current; }
+presenter& machine_presenter() { return *screen; }
+int64_t frames_presented() { return presented; }
+
+void dac_colours(uint32_t out[256]) {
+  const dac_entry* e = dac_entries();
+  // (v * 255 + 31) / 63 spreads six bits over eight and keeps 0 -> 0 and 63 -> 255.
+  auto expand = [](uint8_t v) { return uint32_t((v * 255 + 31) / 63); };
+  for (int i = 0; i < 256; ++i)
+    out[i] = 0xFF000000u | expand(e[i].red) << 16 | expand(e[i].green) << 8 | expand(e[i].blue);
+}
+
+}  // namespace host

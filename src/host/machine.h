@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/clock.h"
+#include "host/settings.h"
+
+// What the host's parts share: the call hook, the frame clock, the mode and the presenter.
+namespace host {
+
+class presenter;
+
+// Starts the machine from the INTRO_* environment unless it runs already.
+void ensure_started();
+
+// Called at the top of every host call other than a read of 3DAh: starts the machine on the first
+// call, ends a run of status reads, acts on a pending signal and presents the frames that are due.
+void host_call();
+
+// Presents the frame of the retrace that started last, if that has not been done, and hands out
+// the keys and window events due by `t`.
+void frame_tick(dots t);
+
+// Acts on SIGINT, SIGTERM or SIGHUP received since the last look: tidies up, then dies of it.
+void check_signals();
+
+// Ctrl-C seen by the key test: the program ends as DOS's break handler ends it.
+[[noreturn]] void dos_break();
+
+// Called by the mode set when the program leaves mode 13h: the dump is written, the picture goes.
+void leave_mode_13h();
+
+// One line on stderr, "scroller: what", for the user of the program.
+void host_error(const std::string& what);
+
+const settings& machine_settings();
+presenter& machine_presenter();
+bool in_mode_13h();
+int64_t frames_presented();
+
+// Power-on state of the parts, for power_on.
+void video_reset();
+void console_reset();
+
+// The DAC's 256 entries as the screen shows them, 0xFFRRGGBB.
+void dac_colours(uint32_t out[256]);
+
+}  // namespace host

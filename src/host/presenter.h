@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Where the frames of mode 13h go. The machine owns one presenter for the whole run and calls it
+// as a monitor would scan the video window out.
+namespace host {
+
+class presenter {
+ public:
+  virtual ~presenter() = default;
+
+  // Called when the program enters mode 13h: the picture appears (a window opens).
+  virtual void open() = 0;
+
+  // Called at the start of every retrace while in mode 13h, with the 64,000 visible bytes and the
+  // palette as 0xFFRRGGBB.
+  virtual void present(const uint8_t* pixels, const uint32_t* colours) = 0;
+
+  // Called at every retrace start and while a key read waits: hands typed keys and window events
+  // to the keyboard.
+  virtual void pump() = 0;
+
+  // Called when the program leaves mode 13h or ends: the picture goes away.
+  virtual void close() = 0;
+
+  // Whether keys can come from here now: an open window.
+  virtual bool is_key_source() const = 0;
+};
+
+std::unique_ptr<presenter> make_headless_presenter();
+
+// SDL2 window. `scale` is the initial size in multiples of 320 x 240, 0 to fit the screen.
+std::unique_ptr<presenter> make_window_presenter(int scale, const char* title);
+
+// Whether a window can be opened here; if not, `why` says what SDL said.
+bool window_display_available(std::string& why);
+
+// Shuts SDL down if it was started; called once at the very end.
+void window_shutdown();
+
+}  // namespace host

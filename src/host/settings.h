@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The host's settings, read from INTRO_* environment variables (the intro takes no arguments).
+namespace host {
+
+enum class display_kind { automatic, window, headless };
+enum class clock_kind { real, virtual_time };
+enum class console_kind { utf8, dos };
+
+// A key typed when retrace `frame` starts: an ASCII code, or ascii 0 and a scan code.
+struct scripted_key {
+  int64_t frame;
+  uint8_t ascii;
+  uint8_t scan;
+};
+
+struct settings {
+  display_kind display = display_kind::automatic;
+  int scale = 0;  // window size in multiples of 320 x 240; 0 fits the screen
+  clock_kind clock = clock_kind::real;
+  bool keys_scripted = false;
+  std::vector<scripted_key> keys;
+  std::string dump_path;
+  bool stats = false;
+  console_kind console = console_kind::utf8;
+};
+
+// Looks a variable up by name; the program passes getenv, tests a table.
+using env_lookup = const char* (*)(const char* name);
+
+// Parses every setting. On a bad value, returns the message that names the variable and what it
+// accepts, and leaves `out` partly filled.
+std::optional<std::string> parse_settings(env_lookup lookup, settings& out);
+
+// Parses INTRO_KEYS alone ("enter@0 x@700"); nullopt on success, else what is wrong.
+std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key>& out);
+
+}  // namespace host

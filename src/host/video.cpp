@@ -1,0 +1,43 @@
+#include <cstring>
+
+#include "host/dac.h"
+#include "host/machine.h"
+#include "host/presenter.h"
+#include "host/retrace.h"
+#include "host/vga.h"
+
+namespace host {
+
+uint8_t video_window[video_window_size];
+
+namespace {
+uint16_t current_mode = mode_text;
+}
+
+bool in_mode_13h() { return current_mode == mode_13h; }
+
+void video_reset() {
+  std::memset(video_window, 0, sizeof video_window);
+  current_mode = mode_text;
+}
+
+void int10_set_mode(uint16_t mode) {
+  host_call();
+  if (current_mode == mode_13h && mode != mode_13h) leave_mode_13h();
+  bool entering = mode == mode_13h && current_mode != mode_13h;
+  current_mode = mode;
+  if (mode != mode_13h) return;
+
+  std::memset(video_window, 0, sizeof video_window);
+  dac_load_default_palette();
+  // Like the BIOS, the mode set waits out a vertical retrace in progress before it reprograms the
+  // CRTC, so the program's first retrace wait sees a whole retrace.
+  dots now = clock_now();
+  if (in_vretrace(now)) {
+    clock_wait_until(next_vretrace_edge(now));
+    check_signals();
+  }
+  if (entering) machine_presenter().open();
+}
+
+}  // namespace host
