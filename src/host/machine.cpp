@@ -177,6 +177,7 @@ void power_on(const settings& s) { start(s, false); }
 void host_call() {
   if (!started) ensure_started();
   end_status_polling();
+  end_time_polling();
   check_signals();
   frame_tick(clock_now());
 }

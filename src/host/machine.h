@@ -21,6 +21,9 @@ void host_call();
 // the keys and window events due by `t`.
 void frame_tick(dots t);
 
+// Called by host_call: the next read of the DOS clock follows another host call.
+void end_time_polling();
+
 // Acts on SIGINT, SIGTERM or SIGHUP received since the last look: tidies up, then dies of it.
 void check_signals();
 
