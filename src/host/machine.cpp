@@ -14,6 +14,7 @@
 #include "host/power.h"
 #include "host/presenter.h"
 #include "host/retrace.h"
+#include "host/runtime.h"
 #include "host/terminal.h"
 #include "host/vga.h"
 
@@ -148,6 +149,7 @@ void start(const settings& s, bool from_environment) {
   dac_reset();
   dac_load_default_palette();
   console_reset();
+  rand_reset();
   keyboard_reset(current.keys, current.keys_scripted);
   terminal_reset(from_environment && !current.keys_scripted);
   end_status_polling();

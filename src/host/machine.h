@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/clock.h"
+#include "host/power.h"
 #include "host/settings.h"
 
 // What the host's parts share: the call hook, the frame clock, the mode and the presenter.
@@ -32,9 +33,6 @@ void check_signals();
 
 // Called by the mode set when the program leaves mode 13h: the dump is written, the picture goes.
 void leave_mode_13h();
-
-// One line on stderr, "scroller: what", for the user of the program.
-void host_error(const std::string& what);
 
 const settings& machine_settings();
 presenter& machine_presenter();

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "host/settings.h"
 
 // Starting and ending the machine. A program never needs power_on: the first host call starts the
@@ -11,6 +13,9 @@ void power_on(const settings& s);
 // Ends the program with `status` after the host has tidied up: the dump written, the window
 // closed, the terminal restored, every stream flushed (DOS function 4Ch).
 [[noreturn]] void dos_exit(int status);
+
+// One line on stderr, "scroller: what", for the user of the program.
+void host_error(const std::string& what);
 
 }  // namespace host
 

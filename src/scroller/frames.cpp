@@ -35,15 +35,13 @@ void write_blank() { write_inner("", ""); }
 
 }  // namespace
 
-const char homepage[] = "http://quorvel.example.org";
-const char homepage_bare[] = "quorvel.example.org";
-const char email[] = "hello@quorvel.example.org";
-
 const char greeting_line[] = "    welcome to planet quorvel";
 const char farewell_line[] = "    see you on planet quorvel";
 
-static_assert(sizeof homepage - 1 <= 46 && sizeof email - 1 <= 39, "addresses fit the frame");
-static_assert(sizeof homepage_bare - 1 <= 39 && sizeof email - 1 <= 33, "addresses fit a line");
+static_assert(sizeof homepage_literal - 1 <= 46 && sizeof email_literal - 1 <= 39,
+              "the addresses fit the frame");
+static_assert(sizeof homepage_bare_literal - 1 <= 39 && sizeof email_literal - 1 <= 33,
+              "the addresses fit one line of the show");
 
 void write_frame(const char* welcome_line) {
   write_border(top_left, top_right);
@@ -53,9 +51,9 @@ void write_frame(const char* welcome_line) {
   write_inner("           visit me at", "");
   write_blank();
   write_blank();
-  write_inner("  ", homepage);
+  write_inner("  ", homepage_literal);
   write_blank();
-  write_inner("         ", email);
+  write_inner("         ", email_literal);
   write_blank();
   write_blank();
   write_border(bottom_left, bottom_right);

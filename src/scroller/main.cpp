@@ -1,7 +1,7 @@
-#include <cstdint>
-
 #include "frames.h"
 #include "intro.h"
+#include "scroll.h"
+#include "show.h"
 
 using namespace intro;
 
@@ -9,12 +9,6 @@ namespace {
 
 void write_line_feeds(int n) {
   for (int i = 0; i < n; ++i) host::console_write("\n");
-}
-
-// Entry 33 colours all graphics text: red falls as blue climbs, one step a pass, 64 passes a cycle.
-void cycle_text_colour() {
-  int16_t b = getpalb(33);
-  pal(33, 64 - getpalb(33), 0, b + 1);
 }
 
 }  // namespace
@@ -27,12 +21,19 @@ int main() {
   host::getch();
 
   vga();
+  loadabc();
+  initstars();
 
-  int16_t jj = 0;
+  // Stars come before the scroll and the header texts, so the texts drawn last always show whole.
+  scroller::feed_state feed;
   do {
-    ++jj;
+    scroller::feed(feed);
+    ++feed.jj;
     waitraytrace();
-    cycle_text_colour();
+    setstarsfalldown();
+    scroller::scrollweiter();
+    for (const scroller::header_text& t : scroller::header_texts) puttxt(t.x, t.y, t.text, 33);
+    scroller::cycle_text_colour();
   } while (!host::kbhit());
 
   textmodus();

@@ -1,0 +1,57 @@
+#include "font.h"
+
+#include <string>
+
+#include "host/power.h"
+#include "host/runtime.h"
+#include "screen.h"
+
+namespace intro {
+
+glyph_table at, punkt, ausrufe, a, b, z, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u,
+    v, w, x, y, ae, slash, doppelp, oe, strich, ue;
+
+host::dos_file* Datei = nullptr;
+
+namespace {
+
+// The order of the records in the file: "z" comes sixth, between "b" and "c".
+glyph_table* const records[] = {
+    &at, &punkt, &ausrufe, &a, &b, &z, &c, &d, &e, &f, &g, &h, &i, &j, &k, &l, &m, &n,
+    &o,  &p,     &q,       &r, &s, &t, &u, &v, &w, &x, &y, &ae, &slash, &doppelp, &oe, &strich, &ue,
+};
+
+static_assert(sizeof records / sizeof records[0] == 35, "one record a glyph");
+
+// Where the font is looked for, in this order.
+const char* font_places[3] = {".", "", INTRO_DATADIR};
+
+host::dos_file* open_font() {
+  font_places[1] = host::program_directory();
+  for (const char* dir : font_places) {
+    if (*dir == '\0') continue;
+    std::string path = std::string(dir) + "/" + font_file_name;
+    if (host::dos_file* file = host::dos_fopen(path.c_str(), "r")) return file;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void loadabc() {
+  Datei = open_font();
+  if (!Datei) {
+    textmodus();
+    host::host_error(std::string(font_file_name) + ": cannot open the font file; looked in " +
+                     font_places[0] + ", " + font_places[1] + " and " + font_places[2]);
+    host::dos_exit(1);
+  }
+  for (glyph_table* table : records)
+    for (int col = 0; col < 8; ++col)
+      for (int row = 0; row < 8; ++row)
+        (*table)[col][row] = uint8_t(host::dos_fgetc(Datei));  // a read past the end stores 255
+  host::dos_fclose(Datei);
+  Datei = nullptr;
+}
+
+}  // namespace intro

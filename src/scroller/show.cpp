@@ -1,0 +1,36 @@
+#include "show.h"
+
+#include "frames.h"
+#include "intro.h"
+
+namespace scroller {
+namespace {
+
+// A text with the renderer's terminator after it, made at compile time.
+template <size_t N>
+struct marked_up {
+  char s[N + 1] = {};
+  constexpr marked_up(const char (&plain)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i) s[i] = plain[i];
+    s[N - 1] = '<';
+  }
+};
+
+constexpr marked_up name_text("quorvel");
+constexpr marked_up homepage_text(homepage_bare_literal);
+constexpr marked_up email_text(email_literal);
+
+}  // namespace
+
+const header_text header_texts[3] = {
+    {120, 95, name_text.s},
+    {5, 105, homepage_text.s},
+    {50, 115, email_text.s},
+};
+
+void cycle_text_colour() {
+  int16_t b = intro::getpalb(33);
+  intro::pal(33, int16_t(64 - intro::getpalb(33)), 0, int16_t(b + 1));
+}
+
+}  // namespace scroller
