@@ -1,0 +1,96 @@
+#include "host/console.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "host/keyboard.h"
+#include "host/retrace.h"
+#include "machine_fixture.h"
+
+using namespace host;
+
+namespace {
+
+std::string written_with(console_kind kind, const char* text) {
+  settings s = virtual_machine();
+  s.console = kind;
+  power_on(s);
+  testing::internal::CaptureStdout();
+  console_write(text);
+  return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(console, writes_code_page_437_as_utf8) {
+  EXPECT_EQ(written_with(console_kind::utf8, "\xDA\xC4\xBF\n\xB3 \xB3\n\xC0\xC4\xD9 \x84\x94\x81 ok"),
+            "┌─┐\n│ │\n└─┘ äöü ok");
+}
+
+TEST(console, writes_dos_bytes_with_cr_lf) {
+  EXPECT_EQ(written_with(console_kind::dos, "\xDA\xC4\n\nx"), "\xDA\xC4\r\n\r\nx");
+}
+
+TEST(keyboard, holds_fifteen_keys_and_loses_the_sixteenth) {
+  power_on(virtual_machine());
+  for (int i = 0; i < keyboard_buffer_keys; ++i) EXPECT_TRUE(keyboard_type({uint8_t('a' + i), 0}));
+  EXPECT_FALSE(keyboard_type({'z', 0}));
+  for (int i = 0; i < keyboard_buffer_keys; ++i) EXPECT_EQ(keyboard_take().ascii, 'a' + i);
+  EXPECT_FALSE(keyboard_waiting());
+}
+
+TEST(keyboard, scripted_keys_arrive_when_their_retrace_starts) {
+  power_on(virtual_machine({{0, 13, 0x1C}, {3, 'x', 0}}));
+  EXPECT_EQ(getch(), 13);
+  EXPECT_EQ(clock_now(), 0);
+  EXPECT_FALSE(kbhit());
+  EXPECT_EQ(getch(), 'x');  // the read waits for retrace 3
+  EXPECT_EQ(clock_now(), refresh_start(3));
+}
+
+TEST(keyboard, the_key_test_leaves_the_key_waiting) {
+  power_on(virtual_machine({{0, 'q', 0}}));
+  EXPECT_TRUE(kbhit());
+  EXPECT_TRUE(kbhit());
+  EXPECT_EQ(getch(), 'q');
+}
+
+TEST(keyboard, an_extended_key_reads_as_zero_then_its_scan_code) {
+  power_on(virtual_machine({{0, 0, 0x48}, {0, 'y', 0}}));
+  EXPECT_EQ(getch(), 0);
+  EXPECT_TRUE(kbhit());
+  EXPECT_EQ(getch(), 0x48);
+  EXPECT_EQ(getch(), 'y');
+}
+
+TEST(keyboard, ctrl_c_is_an_ordinary_key_for_the_read) {
+  power_on(virtual_machine({{0, 3, 0}}));
+  EXPECT_EQ(getch(), 3);
+}
+
+TEST(keyboard_death, ctrl_c_seen_by_the_key_test_breaks_the_program) {
+  EXPECT_EXIT(
+      {
+        power_on(virtual_machine({{0, 3, 0}}));
+        kbhit();
+      },
+      testing::KilledBySignal(SIGINT), "");
+}
+
+TEST(keyboard_death, waiting_after_the_last_scripted_key_ends_with_status_3) {
+  EXPECT_EXIT(
+      {
+        power_on(virtual_machine({{0, 'a', 0}}));
+        getch();
+        getch();
+      },
+      testing::ExitedWithCode(3), "after the last scripted one");
+  EXPECT_EXIT(
+      {
+        power_on(virtual_machine());
+        kbhit();
+      },
+      testing::ExitedWithCode(3), "after the last scripted one");
+}

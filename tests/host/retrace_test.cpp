@@ -1,0 +1,70 @@
+#include "host/retrace.h"
+
+#include <gtest/gtest.h>
+
+#include "host/ports.h"
+#include "host/vga.h"
+#include "machine_fixture.h"
+
+using namespace host;
+
+using retrace_test = machine_test;
+
+TEST(retrace_timing, is_vga_mode_13h_timing) {
+  double period_ms = double(refresh_period_dots) * 1000.0 / double(dot_clock_hz);
+  EXPECT_NEAR(period_ms, 14.268, 0.001);
+  EXPECT_NEAR(1000.0 / period_ms, 70.086, 0.001);
+  EXPECT_NEAR(double(vsync_dots) * 1e6 / double(dot_clock_hz), 63.6, 0.1);
+}
+
+TEST(retrace_timing, edges) {
+  struct Case {
+    const char* name;
+    dots t;
+    bool in_retrace;
+    dots next_edge;
+  };
+  const dots P = refresh_period_dots, V = vsync_dots;
+  const Case cases[] = {
+      {"start of retrace 0", 0, true, V},
+      {"last dot of the pulse", V - 1, true, V},
+      {"first dot after the pulse", V, false, P},
+      {"just before retrace 1", P - 1, false, P},
+      {"start of retrace 5", 5 * P, true, 5 * P + V},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(in_vretrace(c.t), c.in_retrace) << c.name;
+    EXPECT_EQ(next_vretrace_edge(c.t), c.next_edge) << c.name;
+  }
+}
+
+// The status a polling program sees: each read of a run waits for the next edge.
+TEST_F(retrace_test, polling_reads_step_from_edge_to_edge) {
+  const dots P = refresh_period_dots, V = vsync_dots;
+  EXPECT_EQ(inportb(input_status_1) & status_vretrace, status_vretrace);  // t = 0, in retrace 0
+  EXPECT_EQ(clock_now(), 0);
+  EXPECT_EQ(inportb(input_status_1) & status_vretrace, 0);
+  EXPECT_EQ(clock_now(), V);
+  EXPECT_EQ(inportb(input_status_1) & status_vretrace, status_vretrace);
+  EXPECT_EQ(clock_now(), P);
+  EXPECT_EQ(inportb(input_status_1) & status_vretrace, 0);
+  EXPECT_EQ(clock_now(), P + V);
+}
+
+TEST_F(retrace_test, another_host_call_ends_the_run) {
+  inportb(input_status_1);
+  inportb(input_status_1);  // now just after the end of retrace 0
+  dots t = clock_now();
+  outportb(dac_write_index, 0);
+  EXPECT_EQ(inportb(input_status_1) & status_vretrace, 0);  // answered at once, no wait
+  EXPECT_EQ(clock_now(), t);
+}
+
+TEST_F(retrace_test, mode_set_waits_out_the_retrace_in_progress) {
+  int10_set_mode(mode_13h);
+  EXPECT_EQ(clock_now(), vsync_dots);
+  EXPECT_EQ(inportb(input_status_1) & status_vretrace, 0);
+  int10_set_mode(mode_text);
+  int10_set_mode(mode_13h);  // between retraces: no wait
+  EXPECT_EQ(clock_now(), vsync_dots);
+}
