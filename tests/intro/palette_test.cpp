@@ -1,0 +1,164 @@
+// Palette effects, checked against the DAC's own entries after each call.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "host/dac.h"
+#include "host/power.h"
+#include "intro.h"
+
+namespace {
+
+constexpr int entries = 256;
+
+struct levels {
+  int16_t r[entries], g[entries], b[entries];
+};
+
+// Distinct values per channel, so that a swapped channel or a skipped entry shows.
+levels distinct() {
+  levels p;
+  for (int i = 0; i < entries; ++i) {
+    p.r[i] = int16_t(i % 64);
+    p.g[i] = int16_t((i * 3 + 1) % 64);
+    p.b[i] = int16_t((i * 7 + 2) % 64);
+  }
+  return p;
+}
+
+levels filled(int16_t v) {
+  levels p;
+  for (int i = 0; i < entries; ++i) p.r[i] = p.g[i] = p.b[i] = v;
+  return p;
+}
+
+::testing::AssertionResult dac_holds(const levels& want) {
+  const host::dac_entry* e = host::dac_entries();
+  for (int i = 0; i < entries; ++i) {
+    if (e[i].red != want.r[i] || e[i].green != want.g[i] || e[i].blue != want.b[i])
+      return ::testing::AssertionFailure()
+             << "entry " << i << " is (" << int(e[i].red) << ", " << int(e[i].green) << ", "
+             << int(e[i].blue) << "), want (" << want.r[i] << ", " << want.g[i] << ", " << want.b[i]
+             << ")";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class palette_effects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::settings s;
+    s.clock = host::clock_kind::virtual_time;
+    host::power_on(s);
+    for (int16_t i = 0; i < entries; ++i) intro::pal(i, start.r[i], start.g[i], start.b[i]);
+  }
+
+  const levels start = distinct();
+};
+
+TEST_F(palette_effects, every_rotation_ends_with_the_palette_it_started_with) {
+  struct rotation {
+    const char* name;
+    void (*rotate)(int16_t);
+  };
+  const rotation rotations[] = {
+      {"palrotater", intro::palrotater},
+      {"palrotateg", intro::palrotateg},
+      {"palrotateb", intro::palrotateb},
+  };
+  // -1 makes no step, 0 one step, 63 takes each component through all 64 levels.
+  const int16_t counts[] = {-1, 0, 5, 63};
+  for (const rotation& rot : rotations) {
+    for (int16_t anzahl : counts) {
+      rot.rotate(anzahl);
+      EXPECT_TRUE(dac_holds(start)) << rot.name << "(" << anzahl << ")";
+    }
+  }
+}
+
+TEST_F(palette_effects, fade_reaches_a_target_above_and_below_exactly) {
+  levels target;
+  for (int i = 0; i < entries; ++i) {
+    target.r[i] = int16_t(63 - i % 64);
+    target.g[i] = int16_t((i * 5) % 64);
+    target.b[i] = int16_t(i % 2 ? 63 : 0);
+  }
+  intro::fadetopal(target.r, target.g, target.b);
+  EXPECT_TRUE(dac_holds(target));
+}
+
+TEST_F(palette_effects, fade_to_the_palette_itself_changes_nothing) {
+  intro::fadetopal(start.r, start.g, start.b);
+  EXPECT_TRUE(dac_holds(start));
+}
+
+// A target the six-bit DAC cannot hold ends the fade at the nearest level instead of never.
+TEST_F(palette_effects, fade_to_an_unreachable_target_ends_at_the_nearest_level) {
+  struct row {
+    const char* name;
+    int16_t target, level;
+  };
+  const row rows[] = {
+      {"just above 63", 70, 63},
+      {"just below 0", -5, 0},
+      {"largest int16", 32767, 63},
+      {"smallest int16", -32768, 0},
+  };
+  for (const row& c : rows) {
+    const levels target = filled(c.target);
+    intro::fadetopal(target.r, target.g, target.b);
+    EXPECT_TRUE(dac_holds(filled(c.level))) << c.name;
+  }
+}
+
+TEST_F(palette_effects, fade_down_ends_black) {
+  intro::palfadedown();
+  EXPECT_TRUE(dac_holds(filled(0)));
+  intro::palfadedown();  // already black: one pass, and it returns
+  EXPECT_TRUE(dac_holds(filled(0)));
+}
+
+TEST_F(palette_effects, saved_palette_survives_a_fade_down_and_back) {
+  levels saved = filled(-1);
+  intro::savepal(saved.r, saved.g, saved.b);
+  for (int i = 0; i < entries; ++i) {
+    ASSERT_EQ(saved.r[i], start.r[i]) << "red of entry " << i;
+    ASSERT_EQ(saved.g[i], start.g[i]) << "green of entry " << i;
+    ASSERT_EQ(saved.b[i], start.b[i]) << "blue of entry " << i;
+  }
+  intro::palfadedown();
+  ASSERT_TRUE(dac_holds(filled(0)));
+  intro::fadetopal(saved.r, saved.g, saved.b);
+  EXPECT_TRUE(dac_holds(start));
+}
+
+TEST_F(palette_effects, setsavepal_writes_every_entry) {
+  levels target;
+  for (int i = 0; i < entries; ++i) {
+    target.r[i] = int16_t((i * 5 + 3) % 64);
+    target.g[i] = int16_t((i * 11) % 64);
+    target.b[i] = int16_t(63 - i % 64);
+  }
+  intro::setsavepal(target.r, target.g, target.b);
+  EXPECT_TRUE(dac_holds(target));
+}
+
+TEST_F(palette_effects, setsavepal_keeps_the_low_six_bits) {
+  struct row {
+    const char* name;
+    int16_t value, level;
+  };
+  const row rows[] = {
+      {"64 + 1", 65, 1},
+      {"64", 64, 0},
+      {"minus 1, low byte FFh", -1, 63},
+      {"1C5h, low byte C5h", 0x1C5, 5},
+  };
+  for (const row& c : rows) {
+    const levels values = filled(c.value);
+    intro::setsavepal(values.r, values.g, values.b);
+    EXPECT_TRUE(dac_holds(filled(c.level))) << c.name;
+  }
+}
+
+}  // namespace
