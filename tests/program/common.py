@@ -1,0 +1,37 @@
+"""What the program tests share: where the intro is, and how to run it as a user would."""
+import os
+import subprocess
+import tempfile
+
+SCROLLER = os.environ["SCROLLER"]
+GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
+
+DUMP_BYTES = 65536 + 768
+
+
+def environment(**settings):
+    """The environment of a run: no INTRO_* of the caller's, headless unless asked otherwise."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
+    env.setdefault("INTRO_DISPLAY", "headless")
+    env.update(settings)
+    return env
+
+
+def run(stdin=b"", timeout=60, **settings):
+    return subprocess.run([SCROLLER], input=stdin, capture_output=True, timeout=timeout,
+                          env=environment(**settings))
+
+
+def scripted_show(passes, **settings):
+    """A virtual-clock run of exactly `passes` passes; returns (result, dump bytes)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        dump = os.path.join(tmp, "show.dump")
+        r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % passes, INTRO_DUMP=dump,
+                **settings)
+        with open(dump, "rb") as f:
+            return r, f.read()
+
+
+def palette_entry(dump, entry):
+    base = 65536 + 3 * entry
+    return tuple(dump[base:base + 3])
