@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs what the build needs from Debian's packages (what is missing only) and builds into
+# build/.   scripts/setup.sh [--tests]   (--tests adds what the tests need: Xvfb, xdotool, ...)
+set -eu
+cd "$(dirname "$0")/.."
+
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev"
+if [ "${1:-}" = "--tests" ]; then
+  packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils"
+fi
+
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "installing:$missing"
+  as_root=""
+  [ "$(id -u)" -eq 0 ] || as_root="sudo"
+  $as_root apt-get update
+  # shellcheck disable=SC2086
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+fi
+
+tests=OFF
+[ "${1:-}" = "--tests" ] && tests=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINTRO_TESTS=$tests
+cmake --build build -j "$(nproc)"

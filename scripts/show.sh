@@ -1,0 +1,6 @@
+#!/bin/sh
+# Sets up what is missing, builds, and starts the intro.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+exec ./build/scroller
