@@ -39,13 +39,17 @@ class WindowTest(unittest.TestCase):
         env = dict(os.environ, DISPLAY=self.display)
         return subprocess.run(args, env=env, capture_output=True, timeout=20)
 
-    def find_window(self):
-        for _ in range(100):
+    def find_window(self, proc):
+        for _ in range(200):
             ids = self.x("xdotool", "search", "--name", "^quorvel$").stdout.split()
             if ids:
                 return ids[0].decode()
+            if proc.poll() is not None:
+                break
             time.sleep(0.1)
-        self.fail("no window named quorvel appeared")
+        proc.kill()
+        out, err = proc.communicate()
+        self.fail("no window named quorvel appeared; the program said %r" % err)
 
     def test_a_key_in_the_window_ends_the_show_and_the_picture_is_the_window_bytes(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -58,7 +62,7 @@ class WindowTest(unittest.TestCase):
                                     stderr=subprocess.PIPE, env=env)
             proc.stdin.write(b"\r")
             proc.stdin.flush()
-            wid = self.find_window()
+            wid = self.find_window(proc)
             geometry = self.x("xdotool", "getwindowgeometry", wid).stdout.decode()
             self.assertIn("640x480", geometry)
             time.sleep(1.0)
