@@ -11,6 +11,7 @@
 
 #include "host/dac.h"
 #include "host/keyboard.h"
+#include "host/mouse.h"
 #include "host/power.h"
 #include "host/presenter.h"
 #include "host/retrace.h"
@@ -152,7 +153,9 @@ void start(const settings& s, bool from_environment) {
   rand_reset();
   keyboard_reset(current.keys, current.keys_scripted);
   terminal_reset(from_environment && !current.keys_scripted);
+  mouse_reset();
   end_status_polling();
+  end_time_polling();
   clock_start(current.clock);
   if (from_environment) {
     install_signal_handlers();

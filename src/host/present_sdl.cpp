@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "host/cp437.h"
 #include "host/keyboard.h"
+#include "host/mouse.h"
 #include "host/presenter.h"
 #include "host/sharp_scale.h"
 #include "host/vga.h"
@@ -34,6 +36,17 @@ constexpr extended_key extended_keys[] = {
     {SDLK_F7, 0x41},     {SDLK_F8, 0x42},       {SDLK_F9, 0x43},     {SDLK_F10, 0x44},
     {SDLK_F11, 0x85},    {SDLK_F12, 0x86},
 };
+
+// The mouse driver's cursor in screen pixels, hot spot at the tip: white inside a black edge, so
+// that it shows on every colour.
+constexpr const char* cursor_arrow[] = {
+    "X",           "XX",          "X.X",         "X..X",        "X...X",       "X....X",
+    "X.....X",     "X......X",    "X.......X",   "X........X",  "X.....XXXXX", "X..X..X",
+    "X.X X..X",    "XX  X..X",    "X    X..X",   "     X..X",   "      XX",
+};
+constexpr uint32_t cursor_edge = 0xFF000000, cursor_fill = 0xFFFFFFFF;
+
+constexpr int mouse_columns = mouse_x_max + 1, mouse_rows = mouse_y_max + 1;
 
 // A typed character as code page 437, or 0 if the code page has none for it.
 uint8_t cp437_from_utf8(const char* utf8, size_t length) {
@@ -86,7 +99,13 @@ class window_presenter final : public presenter {
     int pitch_bytes;
     if (SDL_LockTexture(texture_, nullptr, &out, &pitch_bytes) != 0) return;
     scaler_.scale(pixels, colours, static_cast<uint32_t*>(out), pitch_bytes / 4);
+    bool cursor = mouse_cursor_shown();
+    if (cursor) draw_cursor(static_cast<uint32_t*>(out), pitch_bytes / 4);
     SDL_UnlockTexture(texture_);
+    if (cursor != system_pointer_hidden_) {
+      SDL_ShowCursor(cursor ? SDL_DISABLE : SDL_ENABLE);  // one pointer over the picture, not two
+      system_pointer_hidden_ = cursor;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture_);
@@ -104,12 +123,19 @@ class window_presenter final : public presenter {
           break;
         case SDL_KEYDOWN: key_down(e.key.keysym); break;
         case SDL_TEXTINPUT: type_text(e.text.text); break;
+        case SDL_MOUSEMOTION: pointer_moved(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: button_changed(e.button.button, e.type == SDL_MOUSEBUTTONDOWN); break;
         default: break;
       }
     }
   }
 
   void close() override {
+    if (system_pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
+    system_pointer_hidden_ = false;
+    if (buttons_) mouse_device_buttons(0);  // no pointer device any more: nothing is held down
+    buttons_ = 0;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) {
@@ -122,6 +148,19 @@ class window_presenter final : public presenter {
   }
 
   bool is_key_source() const override { return window_ != nullptr; }
+
+  // To the middle of the unit on the picture. The motion the warp itself causes is ignored, so the
+  // driver keeps the very position the program set.
+  void move_pointer(uint16_t x, uint16_t y) override {
+    if (!window_ || picture_.w <= 0 || picture_.h <= 0) return;
+    int ox = picture_.x + (2 * x + 1) * picture_.w / (2 * mouse_columns);
+    int oy = picture_.y + (2 * y + 1) * picture_.h / (2 * mouse_rows);
+    int ww, wh, ow, oh;
+    if (!window_and_output_size(ww, wh, ow, oh)) return;
+    warped_to_ = {ox * ww / ow, oy * wh / oh};
+    warp_pending_ = true;
+    SDL_WarpMouseInWindow(window_, warped_to_.x, warped_to_.y);
+  }
 
  private:
   static int fitting_scale() {
@@ -141,6 +180,51 @@ class window_presenter final : public presenter {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
     scaler_.resize(pw, ph);
+  }
+
+  // Window points (mouse events) and output pixels (picture_) differ on a high-DPI display.
+  bool window_and_output_size(int& ww, int& wh, int& ow, int& oh) {
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ww > 0 && wh > 0 && ow > 0 && oh > 0;
+  }
+
+  // The real pointer, from window points to driver units on the letterboxed picture, clamped.
+  void pointer_moved(int wx, int wy) {
+    if (warp_pending_ && wx == warped_to_.x && wy == warped_to_.y) return;  // the warp's own motion
+    warp_pending_ = false;
+    int ww, wh, ow, oh;
+    if (picture_.w <= 0 || picture_.h <= 0 || !window_and_output_size(ww, wh, ow, oh)) return;
+    int ox = wx * ow / ww - picture_.x, oy = wy * oh / wh - picture_.y;
+    int x = ox < 0 ? 0 : ox * mouse_columns / picture_.w;
+    int y = oy < 0 ? 0 : oy * mouse_rows / picture_.h;
+    mouse_device_moved(uint16_t(std::min<int>(x, mouse_x_max)), uint16_t(std::min<int>(y, mouse_y_max)));
+  }
+
+  void button_changed(uint8_t button, bool down) {
+    uint16_t bit = button == SDL_BUTTON_LEFT     ? mouse_button_left
+                   : button == SDL_BUTTON_RIGHT  ? mouse_button_right
+                   : button == SDL_BUTTON_MIDDLE ? mouse_button_middle
+                                                 : 0;
+    if (!bit) return;
+    buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
+    mouse_device_buttons(buttons_);
+  }
+
+  // Into the scaled picture (picture_.w x picture_.h at `out`), each arrow cell one screen pixel.
+  void draw_cursor(uint32_t* out, int pitch) {
+    int w = picture_.w, h = picture_.h;
+    int tip_x = mouse_x() * w / mouse_columns, tip_y = mouse_y() * h / mouse_rows;
+    for (int row = 0; row < int(std::size(cursor_arrow)); ++row) {
+      int y0 = tip_y + row * h / screen_height, y1 = tip_y + (row + 1) * h / screen_height;
+      for (int col = 0; cursor_arrow[row][col]; ++col) {
+        char c = cursor_arrow[row][col];
+        if (c == ' ') continue;
+        uint32_t colour = c == 'X' ? cursor_edge : cursor_fill;
+        int x0 = tip_x + col * w / screen_width, x1 = tip_x + (col + 1) * w / screen_width;
+        for (int y = y0; y < std::min(y1, h); ++y)
+          for (int x = x0; x < std::min(x1, w); ++x) out[y * pitch + x] = colour;
+      }
+    }
   }
 
   void key_down(const SDL_Keysym& k) {
@@ -173,6 +257,10 @@ class window_presenter final : public presenter {
   SDL_Texture* texture_ = nullptr;
   SDL_Rect picture_{};
   sharp_scaler scaler_;
+  uint16_t buttons_ = 0;  // the real mouse's, as the driver's bits
+  bool system_pointer_hidden_ = false;
+  SDL_Point warped_to_{};  // in window points
+  bool warp_pending_ = false;
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ class presenter {
   virtual void open() = 0;
 
   // Called at the start of every retrace while in mode 13h, with the 64,000 visible bytes and the
-  // palette as 0xFFRRGGBB.
+  // palette as 0xFFRRGGBB. The mouse driver's cursor, while shown (host/mouse.h), is drawn over
+  // the frame here and never into the pixels.
   virtual void present(const uint8_t* pixels, const uint32_t* colours) = 0;
 
   // Called at every retrace start and while a key read waits: hands typed keys and window events
@@ -27,6 +28,10 @@ class presenter {
 
   // Whether keys can come from here now: an open window.
   virtual bool is_key_source() const = 0;
+
+  // Called by the mouse driver when the program sets the position (INT 33h function 4), in driver
+  // units: the real pointer goes there too where there is one (headless there is none).
+  virtual void move_pointer(uint16_t /*x*/, uint16_t /*y*/) {}
 };
 
 std::unique_ptr<presenter> make_headless_presenter();

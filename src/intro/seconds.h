@@ -1,1 +1,22 @@
 #pragma once
+#include <cstdint>
+
+// Waiting whole seconds on the DOS clock.
+namespace intro {
+
+// The time of day as DOS's gettime fills it in.
+struct dostime {
+  uint8_t ti_min;
+  uint8_t ti_hour;
+  uint8_t ti_hund;  // hundredths of a second, in steps of 5 or 6
+  uint8_t ti_sec;
+};
+
+// The last time read by wait.
+extern dostime zeit;
+
+// Waits until the clock's second is `seks` on from the current one: between seks - 1 and seks
+// seconds. If the second changes between its first two readings, wait(0) waits a minute.
+void wait(int16_t seks);
+
+}  // namespace intro
