@@ -14,6 +14,7 @@
 #include "host/mouse.h"
 #include "host/power.h"
 #include "host/presenter.h"
+#include "host/recorder.h"
 #include "host/retrace.h"
 #include "host/runtime.h"
 #include "host/terminal.h"
@@ -30,7 +31,12 @@ bool started = false;
 bool tidied = false;
 settings current;
 std::unique_ptr<presenter> screen;
+std::unique_ptr<frame_recorder> recorder;
 int dump_fd = -1;
+
+// The frame last presented, for screenshots.
+uint8_t last_pixels[visible_bytes];
+uint32_t last_colours[256];
 
 int64_t next_frame = 0;  // the first retrace whose start has not been seen
 int64_t presented = 0;
@@ -87,6 +93,13 @@ void tidy_up() {
   if (tidied) return;
   tidied = true;
   if (in_mode_13h()) leave_mode_13h();
+  if (recorder) recorder->finish(next_frame);
+  recorder.reset();
+  if (!current.screenshot_path.empty() && presented > 0) {
+    std::string why;
+    if (!write_png(current.screenshot_path, last_pixels, last_colours, why))
+      host_error("INTRO_SCREENSHOT: cannot write " + current.screenshot_path + ": " + why);
+  }
   if (current.stats) print_stats();
   screen.reset();
   window_shutdown();
@@ -96,10 +109,11 @@ void tidy_up() {
   std::fflush(nullptr);
 }
 
-void present_frame() {
-  static uint32_t colours[256];
-  dac_colours(colours);
-  screen->present(video_window, colours);
+void present_frame(int64_t retrace) {
+  dac_colours(last_colours);
+  std::memcpy(last_pixels, video_window, visible_bytes);
+  screen->present(video_window, last_colours);
+  if (recorder) recorder->frame(retrace, video_window, dac_entries());
   int64_t now = real_ns();
   if (presented > 0 && now - last_present_ns > worst_interval_ns)
     worst_interval_ns = now - last_present_ns;
@@ -115,6 +129,7 @@ void present_frame() {
 
 std::unique_ptr<presenter> choose_presenter(const settings& s) {
   if (s.display == display_kind::headless) return make_headless_presenter();
+  if (s.display == display_kind::terminal) return make_terminal_presenter();
   std::string why;
   if (!window_display_available(why)) {
     if (s.display == display_kind::window)
@@ -143,6 +158,12 @@ void start(const settings& s, bool from_environment) {
     dump_fd = open(current.dump_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (dump_fd < 0)
       fail_setting("INTRO_DUMP: cannot write " + current.dump_path + ": " + std::strerror(errno));
+  }
+  recorder.reset();
+  if (!current.record_path.empty()) {
+    std::string why;
+    recorder = make_gif_recorder(current.record_path, why);
+    if (!recorder) fail_setting("INTRO_RECORD: cannot write " + current.record_path + ": " + why);
   }
   screen = from_environment ? choose_presenter(current) : make_headless_presenter();
 
@@ -193,7 +214,7 @@ void frame_tick(dots t) {
   next_frame = frame + 1;
   keyboard_deliver_script(frame);
   if (!in_mode_13h()) return;
-  present_frame();
+  present_frame(frame);
   screen->pump();
 }
 
@@ -227,6 +248,12 @@ void dos_exit(int status) {
 }
 
 const settings& machine_settings() { return current; }
+
+bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours) {
+  pixels = last_pixels;
+  colours = last_colours;
+  return presented > 0;
+}
 presenter& machine_presenter() { return *screen; }
 int64_t frames_presented() { return presented; }
 

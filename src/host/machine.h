@@ -35,6 +35,9 @@ void check_signals();
 void leave_mode_13h();
 
 const settings& machine_settings();
+
+// The 64,000 pixels and the colours of the frame presented last; false before the first.
+bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours);
 presenter& machine_presenter();
 bool in_mode_13h();
 int64_t frames_presented();

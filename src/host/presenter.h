@@ -36,6 +36,9 @@ class presenter {
 
 std::unique_ptr<presenter> make_headless_presenter();
 
+// The show drawn into the terminal itself, for machines without a display.
+std::unique_ptr<presenter> make_terminal_presenter();
+
 // SDL2 window. `scale` is the initial size in multiples of 320 x 240, 0 to fit the screen.
 std::unique_ptr<presenter> make_window_presenter(int scale, const char* title);
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace host {
 namespace {
@@ -58,10 +59,11 @@ std::optional<std::string> parse_choice(env_lookup lookup, const char* var,
   chosen = -1;
   if (text == nullptr) return std::nullopt;
   int i = 0;
+  const int last = int(values.size()) - 1;
   std::string accepted;
   for (const char* v : values) {
     if (std::strcmp(text, v) == 0) chosen = i;
-    accepted += (i ? " or " : "") + std::string(v);
+    accepted += (i == 0 ? "" : i == last ? " or " : ", ") + std::string(v);
     ++i;
   }
   if (chosen >= 0) return std::nullopt;
@@ -101,8 +103,11 @@ std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key
 
 std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
   int chosen;
-  if (auto e = parse_choice(lookup, "INTRO_DISPLAY", {"window", "headless"}, chosen)) return e;
-  if (chosen >= 0) out.display = chosen == 0 ? display_kind::window : display_kind::headless;
+  if (auto e = parse_choice(lookup, "INTRO_DISPLAY", {"window", "headless", "terminal"}, chosen))
+    return e;
+  constexpr display_kind displays[] = {display_kind::window, display_kind::headless,
+                                       display_kind::terminal};
+  if (chosen >= 0) out.display = displays[chosen];
 
   if (const char* scale = lookup("INTRO_SCALE")) {
     char* end = nullptr;
@@ -121,9 +126,12 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
     if (auto e = parse_keys(keys, out.keys)) return e;
   }
 
-  if (const char* dump = lookup("INTRO_DUMP")) {
-    if (*dump == '\0') return std::string("INTRO_DUMP is empty: INTRO_DUMP accepts a file path");
-    out.dump_path = dump;
+  for (auto [var, path] : {std::pair{"INTRO_DUMP", &out.dump_path}, {"INTRO_RECORD", &out.record_path},
+                           {"INTRO_SCREENSHOT", &out.screenshot_path}}) {
+    const char* value = lookup(var);
+    if (value == nullptr) continue;
+    if (*value == '\0') return std::string(var) + " is empty: " + var + " accepts a file path";
+    *path = value;
   }
 
   if (auto e = parse_choice(lookup, "INTRO_STATS", {"1"}, chosen)) return e;

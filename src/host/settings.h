@@ -7,7 +7,7 @@
 // The host's settings, read from INTRO_* environment variables (the intro takes no arguments).
 namespace host {
 
-enum class display_kind { automatic, window, headless };
+enum class display_kind { automatic, window, headless, terminal };
 enum class clock_kind { real, virtual_time };
 enum class console_kind { utf8, dos };
 
@@ -25,6 +25,8 @@ struct settings {
   bool keys_scripted = false;
   std::vector<scripted_key> keys;
   std::string dump_path;
+  std::string record_path;      // INTRO_RECORD: an animated GIF of every presented frame
+  std::string screenshot_path;  // INTRO_SCREENSHOT: the last presented frame as a PNG at exit
   bool stats = false;
   console_kind console = console_kind::utf8;
 };

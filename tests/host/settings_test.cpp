@@ -51,7 +51,7 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
     const char* accepted;
   };
   const Case cases[] = {
-      {"INTRO_DISPLAY", "x11", "window or headless"},
+      {"INTRO_DISPLAY", "x11", "window, headless or terminal"},
       {"INTRO_SCALE", "0", "1 to 16"},
       {"INTRO_SCALE", "17", "1 to 16"},
       {"INTRO_SCALE", "2x", "1 to 16"},
@@ -59,6 +59,8 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
       {"INTRO_CLOCK", "fast", "real or virtual"},
       {"INTRO_KEYS", "enter", "KEY@FRAME"},
       {"INTRO_DUMP", "", "file path"},
+      {"INTRO_RECORD", "", "file path"},
+      {"INTRO_SCREENSHOT", "", "file path"},
       {"INTRO_STATS", "yes", "1"},
       {"INTRO_CONSOLE", "latin1", "utf8 or dos"},
   };
