@@ -24,17 +24,9 @@ int main() {
   loadabc();
   initstars();
 
-  // Stars come before the scroll and the header texts, so the texts drawn last always show whole.
   scroller::feed_state feed;
-  do {
-    scroller::feed(feed);
-    ++feed.jj;
-    waitraytrace();
-    setstarsfalldown();
-    scroller::scrollweiter();
-    for (const scroller::header_text& t : scroller::header_texts) puttxt(t.x, t.y, t.text, 33);
-    scroller::cycle_text_colour();
-  } while (!host::kbhit());
+  do scroller::pass(feed);
+  while (!host::kbhit());
 
   textmodus();
   write_line_feeds(25);

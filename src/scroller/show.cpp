@@ -2,6 +2,7 @@
 
 #include "frames.h"
 #include "intro.h"
+#include "scroll.h"
 
 namespace scroller {
 namespace {
@@ -27,6 +28,17 @@ const header_text header_texts[3] = {
     {5, 105, homepage_text.s},
     {50, 115, email_text.s},
 };
+
+void pass(feed_state& state) {
+  feed(state);
+  ++state.jj;
+  intro::waitraytrace();
+  // Stars come before the scroll and the header texts, so the texts drawn last always show whole.
+  intro::setstarsfalldown();
+  scrollweiter();
+  for (const header_text& t : header_texts) intro::puttxt(t.x, t.y, t.text, 33);
+  cycle_text_colour();
+}
 
 void cycle_text_colour() {
   int16_t b = intro::getpalb(33);
