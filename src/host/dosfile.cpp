@@ -1,5 +1,7 @@
 #include "host/dosfile.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -47,6 +49,12 @@ dos_file* dos_fopen(const char* name, const char* mode) {
   bool binary = std::strchr(mode, 'b') != nullptr;
   FILE* s = std::fopen(name, writing ? "wb" : "rb");
   if (!s) return nullptr;
+  // DOS opens files only; Linux would let a folder open for reading and fail every read.
+  struct stat st;
+  if (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(s);
+    return nullptr;
+  }
   return new dos_file{s, !binary, false};
 }
 
@@ -58,19 +66,25 @@ int dos_fclose(dos_file* f) {
 }
 
 int dos_fgetc(dos_file* f) {
+  host_call();
   int c = raw_get(f);
   if (c == dos_eof) f->eof = true;
   return c;
 }
 
-bool dos_feof(const dos_file* f) { return f->eof; }
+bool dos_feof(const dos_file* f) {
+  host_call();
+  return f->eof;
+}
 
 int dos_fseek(dos_file* f, long offset) {
+  host_call();
   f->eof = false;
   return std::fseek(f->stream, offset, SEEK_SET) == 0 ? 0 : -1;
 }
 
 int dos_fprintf(dos_file* f, const char* format, ...) {
+  host_call();
   char small[256];
   va_list args;
   va_start(args, format);
@@ -95,6 +109,7 @@ int dos_fprintf(dos_file* f, const char* format, ...) {
 }
 
 int dos_fscan_decimal(dos_file* f, int width, int16_t* value) {
+  host_call();
   int c;
   do c = dos_fgetc(f);
   while (c != dos_eof && std::isspace(c));
@@ -112,8 +127,10 @@ int dos_fscan_decimal(dos_file* f, int width, int16_t* value) {
     digits[used++] = char(c);
     c = used < width ? raw_get(f) : none;
   }
-  if (c == dos_eof) f->eof = true;
-  else if (c != none) unget(f, c);
+  if (c == dos_eof)
+    f->eof = true;
+  else if (c != none)
+    unget(f, c);
   if (used == signs) return 0;
   digits[used] = '\0';
   *value = int16_t(std::strtol(digits, nullptr, 10));
@@ -121,8 +138,10 @@ int dos_fscan_decimal(dos_file* f, int width, int16_t* value) {
   // The "\n" of the format: any amount of white space, none required.
   do c = raw_get(f);
   while (c != dos_eof && std::isspace(c));
-  if (c == dos_eof) f->eof = true;
-  else unget(f, c);
+  if (c == dos_eof)
+    f->eof = true;
+  else
+    unget(f, c);
   return 1;
 }
 

@@ -11,8 +11,8 @@ struct dos_file;
 
 constexpr int dos_eof = -1;
 
-// `mode` as fopen's: "r" or "rt" text, "rb" binary, "w" or "wt" text for writing. Returns nullptr
-// if the file cannot be opened.
+// `mode` as fopen's: "r" or "rt" text, "rb" binary, "w" or "wt" text for writing ("w" replaces
+// the file). Returns nullptr if the file cannot be opened; a folder cannot, as on DOS.
 dos_file* dos_fopen(const char* name, const char* mode);
 int dos_fclose(dos_file* f);
 

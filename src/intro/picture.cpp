@@ -1,0 +1,52 @@
+#include "picture.h"
+
+#include <cstdint>
+
+#include "host/console.h"
+#include "host/dosfile.h"
+#include "host/ports.h"
+#include "host/power.h"
+#include "host/vga.h"
+
+namespace intro {
+
+namespace {
+
+constexpr long palette_offset = 32;
+constexpr long pixels_offset = 800;
+constexpr int palette_entries = 256;
+
+}  // namespace
+
+void ladebild(const char* datname) {
+  host::dos_file* file = host::dos_fopen(datname, "rb");
+  if (!file) {
+    host::console_write("fehler beim lesen einer bild-datei\n");
+    host::getch();
+    host::dos_exit(1);  // a failure, and the status says so
+  }
+
+  host::dos_fseek(file, palette_offset);
+  for (int entry = 0; entry < palette_entries; ++entry) {
+    // A read past the end gives -1, and -1 / 4 is 0: a short file's missing entries are black.
+    int r = host::dos_fgetc(file) / 4;
+    int g = host::dos_fgetc(file) / 4;
+    int b = host::dos_fgetc(file) / 4;
+    host::outportb(host::dac_write_index, uint8_t(entry));
+    host::outportb(host::dac_data, uint8_t(r));
+    host::outportb(host::dac_data, uint8_t(g));
+    host::outportb(host::dac_data, uint8_t(b));
+  }
+
+  host::dos_fseek(file, pixels_offset);
+  uint16_t offset = 0;  // 16 bits, as the offset into segment A000h: a longer file wraps
+  int c = host::dos_fgetc(file);
+  while (!host::dos_feof(file)) {
+    host::video_window[offset] = uint8_t(c);
+    c = host::dos_fgetc(file);
+    ++offset;
+  }
+  host::dos_fclose(file);
+}
+
+}  // namespace intro

@@ -1,0 +1,263 @@
+// picconv against the loader: a picture made from a PNG must load as the converter wrote it and
+// look like the image, and a PNG made from a picture must show what the loader shows.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/dac.h"
+#include "host/machine.h"
+#include "host/vga.h"
+#include "intro.h"
+#include "machine_fixture.h"
+
+namespace {
+
+constexpr int width = 320, height = 200;
+constexpr size_t pixel_count = size_t(width) * height;
+constexpr size_t pixels_offset = 800;
+
+struct image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;  // three bytes a pixel
+};
+
+// An evening landscape with thousands of colours: a sky from deep blue to orange, a sun with a
+// soft halo, two ranges of grainy hills and a lake that mirrors the sky.
+image landscape(int w = width, int h = height) {
+  image img{w, h, std::vector<uint8_t>(size_t(w) * h * 3)};
+  auto grain = [](int x, int y) {
+    uint32_t v = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u;
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    return int(v >> 28) - 8;  // -8 to 7
+  };
+  auto sky = [](double y, double r[3]) {
+    double t = y / 130.0;
+    r[0] = 20 + 220 * t, r[1] = 30 + 120 * t, r[2] = 130 - 70 * t;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double c[3];
+      const int lake = 165;
+      sky(y < lake ? y : 2 * lake - y, c);
+      double d = std::hypot(x - 230.0, (y < lake ? y : 2 * lake - y) - 95.0);
+      double glow = d < 16 ? 1.0 : std::exp(-(d - 16) / 22);
+      c[0] += 120 * glow, c[1] += 100 * glow, c[2] += 40 * glow;
+      double far_hills = 118 - 18 * std::sin(x / 41.0) - 7 * std::sin(x / 11.0 + 2);
+      double near_hills = 140 - 22 * std::sin(x / 53.0 + 1) - 6 * std::sin(x / 7.0);
+      if (y < lake && y > far_hills) c[0] = 70, c[1] = 90 + (y - far_hills), c[2] = 110;
+      if (y < lake && y > near_hills)
+        c[0] = 40 + (y - near_hills) / 2, c[1] = 110 + 2 * (y - near_hills), c[2] = 35;
+      if (y >= lake) c[0] *= 0.6, c[1] *= 0.65, c[2] *= 0.8;
+      for (int k = 0; k < 3; ++k) {
+        double v = c[k] + grain(x, y) * (y > far_hills ? 2 : 1);
+        img.rgb[(size_t(y) * w + x) * 3 + k] =
+            uint8_t(std::lround(std::fmin(255, std::fmax(0, v))));
+      }
+    }
+  return img;
+}
+
+void write_png(const std::string& path, const image& img) {
+  png_image p;
+  std::memset(&p, 0, sizeof p);
+  p.version = PNG_IMAGE_VERSION;
+  p.width = png_uint_32(img.w);
+  p.height = png_uint_32(img.h);
+  p.format = PNG_FORMAT_RGB;
+  ASSERT_TRUE(png_image_write_to_file(&p, path.c_str(), 0, img.rgb.data(), 0, nullptr)) << path;
+}
+
+image read_png(const std::string& path) {
+  png_image p;
+  std::memset(&p, 0, sizeof p);
+  p.version = PNG_IMAGE_VERSION;
+  image img;
+  if (!png_image_begin_read_from_file(&p, path.c_str())) {
+    ADD_FAILURE() << path << ": " << p.message;
+    return img;
+  }
+  p.format = PNG_FORMAT_RGB;
+  img.w = int(p.width), img.h = int(p.height);
+  img.rgb.resize(PNG_IMAGE_SIZE(p));
+  if (!png_image_finish_read(&p, nullptr, img.rgb.data(), 0, nullptr))
+    ADD_FAILURE() << path << ": " << p.message;
+  return img;
+}
+
+std::string bytes_of(const std::string& path) {
+  std::ostringstream s;
+  s << std::ifstream(path, std::ios::binary).rdbuf();
+  return s.str();
+}
+
+class picconv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::power_on(virtual_machine());
+    folder = testing::TempDir() + "picconv-" + std::to_string(getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+
+  void TearDown() override {
+    if (!HasFailure()) std::filesystem::remove_all(folder);
+  }
+
+  std::string path(const std::string& name) const { return folder + "/" + name; }
+
+  // Runs picconv with `args`; its standard error lands in `errors`.
+  int run(const std::string& args) {
+    std::string err = path("stderr");
+    int status = std::system((std::string(PICCONV) + " " + args + " 2>'" + err + "'").c_str());
+    errors = bytes_of(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The landscape as a picture file, made once a test.
+  std::string converted_landscape() {
+    std::string png = path("landscape.png"), pic = path("landscape.pic");
+    write_png(png, landscape());
+    EXPECT_EQ(run("topic '" + png + "' '" + pic + "'"), 0) << errors;
+    return pic;
+  }
+
+  std::string folder, errors;
+};
+
+TEST_F(picconv, a_converted_image_loads_as_the_converter_wrote_it) {
+  std::string pic = converted_landscape();
+  std::string file = bytes_of(pic);
+  ASSERT_EQ(file.size(), pixels_offset + pixel_count);
+
+  intro::vga();
+  intro::ladebild(pic.c_str());
+  for (size_t i = 0; i < pixel_count; ++i)
+    ASSERT_EQ(host::video_window[i], uint8_t(file[pixels_offset + i])) << "pixel " << i;
+  const host::dac_entry* e = host::dac_entries();
+  for (int i = 0; i < 256; ++i) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(file.data()) + 32 + 3 * i;
+    ASSERT_EQ(e[i].red, p[0] / 4) << "entry " << i;
+    ASSERT_EQ(e[i].green, p[1] / 4) << "entry " << i;
+    ASSERT_EQ(e[i].blue, p[2] / 4) << "entry " << i;
+  }
+}
+
+TEST_F(picconv, the_loaded_picture_looks_like_the_image) {
+  std::string pic = converted_landscape();
+  intro::vga();
+  intro::ladebild(pic.c_str());
+  uint32_t colours[256];
+  host::dac_colours(colours);  // as the screen shows them
+
+  const image want = landscape();
+  double error = 0;
+  std::set<uint8_t> used;
+  for (size_t i = 0; i < pixel_count; ++i) {
+    uint8_t index = host::video_window[i];
+    used.insert(index);
+    for (int k = 0; k < 3; ++k) {
+      int shown = int(colours[index] >> (16 - 8 * k) & 0xFF);
+      error += std::abs(shown - int(want.rgb[3 * i + size_t(k)]));
+    }
+  }
+  error /= double(pixel_count * 3);
+  std::printf("mean error %.2f of 255 a component, %zu colours used\n", error, used.size());
+  EXPECT_LT(error, 5.0);
+  EXPECT_GT(used.size(), 200u);
+}
+
+// Whatever the file, the PNG shows the screen after vga() and ladebild(), with black where the
+// file holds no pixel.
+TEST_F(picconv, topng_shows_what_the_loader_shows) {
+  std::string full = bytes_of(converted_landscape());
+  struct row {
+    const char* name;
+    std::string file;
+  };
+  std::string wrapping = full + full;  // the pixels run past 65,536 and wrap to offset 0
+  const row rows[] = {
+      {"full screen", full},
+      {"ten rows", full.substr(0, pixels_offset + 10 * width)},
+      {"one pixel", full.substr(0, pixels_offset + 1)},
+      {"palette cut short", full.substr(0, 500)},
+      {"empty", ""},
+      {"wrapping", wrapping},
+  };
+  for (const row& c : rows) {
+    std::string pic = path("in.pic"), png = path("out.png");
+    std::ofstream(pic, std::ios::binary) << c.file;
+    ASSERT_EQ(run("topng '" + pic + "' '" + png + "'"), 0) << c.name << ": " << errors;
+    image got = read_png(png);
+    ASSERT_EQ(got.w, width) << c.name;
+    ASSERT_EQ(got.h, height) << c.name;
+
+    host::power_on(virtual_machine());
+    intro::vga();
+    intro::ladebild(pic.c_str());
+    uint32_t colours[256];
+    host::dac_colours(colours);
+    size_t reached = c.file.size() > pixels_offset ? c.file.size() - pixels_offset : 0;
+    for (size_t i = 0; i < pixel_count; ++i) {
+      uint32_t want = i < reached ? colours[host::video_window[i]] : 0;
+      uint32_t shown =
+          uint32_t(got.rgb[3 * i]) << 16 | got.rgb[3 * i + 1] << 8 | got.rgb[3 * i + 2];
+      ASSERT_EQ(shown, want & 0xFFFFFF) << c.name << ": pixel " << i;
+    }
+  }
+}
+
+TEST_F(picconv, failures_name_their_file) {
+  write_png(path("small.png"), landscape(100, 50));
+  write_png(path("good.png"), landscape());
+  std::ofstream(path("text.png")) << "not a picture\n";
+  ASSERT_EQ(run("topic '" + path("good.png") + "' '" + path("good.pic") + "'"), 0) << errors;
+  struct row {
+    const char* name;
+    std::string args;
+    int status;
+    std::string said;  // a part of the message
+    std::string left;  // must not exist afterwards ("" for none)
+  };
+  const row rows[] = {
+      {"image of another size", "topic " + path("small.png") + " " + path("a.pic"), 1,
+       path("small.png") + ": the image is 100 x 50", path("a.pic")},
+      {"missing image", "topic " + path("none.png") + " " + path("b.pic"), 1,
+       path("none.png") + ": ", path("b.pic")},
+      {"not a PNG", "topic " + path("text.png") + " " + path("c.pic"), 1, path("text.png") + ": ",
+       path("c.pic")},
+      {"picture into a missing folder", "topic " + path("good.png") + " " + path("no/d.pic"), 1,
+       path("no/d.pic") + ": ", ""},
+      {"missing picture", "topng " + path("none.pic") + " " + path("e.png"), 1,
+       path("none.pic") + ": ", path("e.png")},
+      {"a folder for a picture", "topng " + folder + " " + path("f.png"), 1, folder + ": ",
+       path("f.png")},
+      {"PNG into a missing folder", "topng " + path("good.pic") + " " + path("no/g.png"), 1,
+       path("no/g.png") + ": ", ""},
+      {"no arguments", "", 2, "usage: picconv", ""},
+      {"unknown command", "tobmp " + path("good.png") + " " + path("h.bmp"), 2, "usage: picconv",
+       path("h.bmp")},
+  };
+  for (const row& c : rows) {
+    EXPECT_EQ(run(c.args), c.status) << c.name;
+    EXPECT_NE(errors.find(c.said), std::string::npos) << c.name << ": said " << errors;
+    if (!c.left.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(c.left)) << c.name;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// picconv: converts a 320 x 200 PNG image to a picture file for ladebild, and a picture file back
+// to a PNG as the screen would show it. A picture file is a 32-byte header, 256 palette entries of
+// red, green and blue at 0-255 (the loader gives the DAC each one divided by 4), then the pixels
+// as palette indices, row by row: 64,800 bytes in all.
+#include <libimagequant.h>
+#include <png.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 200;
+constexpr size_t pixel_count = size_t(width) * height;
+constexpr size_t header_size = 32;
+constexpr size_t palette_offset = 32;
+constexpr size_t pixels_offset = 800;
+constexpr size_t picture_size = pixels_offset + pixel_count;
+constexpr size_t window_size = 65536;  // the loader's offset is 16 bits wide
+constexpr int palette_entries = 256;
+
+// Ends with 1Ah so that DOS's type shows the header alone; the loader never reads it.
+constexpr char header_text[] = "quorvel picture, picconv\r\n\x1A";
+static_assert(sizeof header_text <= header_size);
+
+// A failure, with the file it concerns named in the message.
+struct failure {
+  std::string what;
+};
+
+using rgb_pixels = std::vector<uint8_t>;  // three bytes a pixel, row by row
+
+struct picture {
+  std::array<uint8_t, palette_entries * 3> palette{};
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(pixel_count);
+};
+
+rgb_pixels read_png(const std::string& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str()))
+    throw failure{path + ": cannot read the PNG: " + image.message};
+  if (image.width != width || image.height != height) {
+    std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
+    png_image_free(&image);
+    throw failure{path + ": the image is " + size + "; a picture must be 320 x 200"};
+  }
+  image.format = PNG_FORMAT_RGB;  // transparent parts are laid on black
+  rgb_pixels rgb(PNG_IMAGE_SIZE(image));
+  const png_color black{0, 0, 0};
+  if (!png_image_finish_read(&image, &black, rgb.data(), 0, nullptr))
+    throw failure{path + ": cannot read the PNG: " + image.message};
+  return rgb;
+}
+
+template <auto destroy>
+struct liq_deleter {
+  template <typename T>
+  void operator()(T* p) const {
+    destroy(p);
+  }
+};
+using liq_attr_ptr = std::unique_ptr<liq_attr, liq_deleter<liq_attr_destroy>>;
+using liq_image_ptr = std::unique_ptr<liq_image, liq_deleter<liq_image_destroy>>;
+using liq_result_ptr = std::unique_ptr<liq_result, liq_deleter<liq_result_destroy>>;
+
+// 256 colours chosen for the six-bit DAC, and the image dithered onto them.
+picture quantise(const rgb_pixels& rgb, const std::string& path) {
+  std::vector<uint8_t> rgba(pixel_count * 4);
+  for (size_t i = 0; i < pixel_count; ++i) {
+    std::memcpy(&rgba[4 * i], &rgb[3 * i], 3);
+    rgba[4 * i + 3] = 255;
+  }
+  liq_attr_ptr attr(liq_attr_create());
+  liq_set_max_colors(attr.get(), palette_entries);
+  liq_set_min_posterization(attr.get(), 2);  // the DAC drops the two low bits
+  liq_image_ptr image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+  liq_result* raw = nullptr;
+  if (!image || liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
+    throw failure{path + ": cannot choose 256 colours for the image"};
+  liq_result_ptr result(raw);
+  liq_set_dithering_level(result.get(), 1.0f);
+
+  picture pic;
+  if (liq_write_remapped_image(result.get(), image.get(), pic.pixels.data(), pic.pixels.size()) !=
+      LIQ_OK)
+    throw failure{path + ": cannot map the image onto its 256 colours"};
+  // Read after the remapping, which refines the palette.
+  const liq_palette* palette = liq_get_palette(result.get());
+  for (unsigned i = 0; i < palette->count; ++i) {
+    pic.palette[3 * i] = palette->entries[i].r;
+    pic.palette[3 * i + 1] = palette->entries[i].g;
+    pic.palette[3 * i + 2] = palette->entries[i].b;
+  }
+  return pic;
+}
+
+void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (out) out.close();
+  if (!out) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    throw failure{path + ": cannot write"};
+  }
+}
+
+void write_picture(const std::string& path, const picture& pic) {
+  std::vector<uint8_t> bytes(picture_size, 0);
+  std::memcpy(bytes.data(), header_text, sizeof header_text - 1);
+  std::copy(pic.palette.begin(), pic.palette.end(), bytes.begin() + palette_offset);
+  std::copy(pic.pixels.begin(), pic.pixels.end(), bytes.begin() + pixels_offset);
+  write_file(path, bytes);
+}
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(path)) throw failure{path + ": cannot read"};
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw failure{path + ": cannot read"};
+  return bytes;
+}
+
+// The screen after vga() and ladebild(): components cut to six bits (black where the file ends
+// early), pixels from offset 0 on, wrapping at 64 KiB; pixels the file does not reach are black.
+rgb_pixels as_shown(const std::vector<uint8_t>& file) {
+  std::array<uint8_t, palette_entries * 3> colour{};
+  for (size_t i = 0; i < colour.size(); ++i) {
+    size_t p = palette_offset + i;
+    int level = p < file.size() ? file[p] / 4 : 0;
+    colour[i] = uint8_t((level * 255 + 31) / 63);  // six bits over eight: 0 -> 0, 63 -> 255
+  }
+  std::vector<int> window(window_size, -1);
+  for (size_t p = pixels_offset; p < file.size(); ++p)
+    window[(p - pixels_offset) % window_size] = file[p];
+
+  rgb_pixels rgb(pixel_count * 3, 0);
+  for (size_t i = 0; i < pixel_count; ++i)
+    if (window[i] >= 0) std::memcpy(&rgb[3 * i], &colour[3 * size_t(window[i])], 3);
+  return rgb;
+}
+
+void write_png(const std::string& path, const rgb_pixels& rgb) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    throw failure{path + ": cannot write the PNG: " + image.message};
+  }
+}
+
+int usage() {
+  std::cerr << "usage: picconv topic IN.png OUT.pic   (a 320 x 200 image to a picture file)\n"
+               "       picconv topng IN.pic OUT.png   (a picture file to a PNG, as shown)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return usage();
+  const std::string command = argv[1], in = argv[2], out = argv[3];
+  try {
+    if (command == "topic")
+      write_picture(out, quantise(read_png(in), in));
+    else if (command == "topng")
+      write_png(out, as_shown(read_file(in)));
+    else
+      return usage();
+  } catch (const failure& f) {
+    std::cerr << "picconv: " << f.what << '\n';
+    return 1;
+  }
+  return 0;
+}
