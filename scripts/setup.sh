@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils"
 fi
