@@ -228,12 +228,14 @@ void check_signals() {
 }
 
 void dos_break() {
+  // Tidy first, so that the echo lands on the terminal's own screen, as DOS's would.
+  tidy_up();
   static const char echo[] = "^C\n";
   if (write(STDOUT_FILENO, echo, sizeof echo - 1) < 0) {
     // the break goes on without its echo
   }
-  pending_signal = SIGINT;
-  check_signals();
+  std::signal(SIGINT, SIG_DFL);
+  std::raise(SIGINT);
   std::_Exit(128 + SIGINT);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "host/keyboard.h"
 
@@ -15,6 +16,24 @@ bool reading = false;
 bool at_end = false;
 bool raw = false;
 termios saved;
+
+// Set while the show's screen is up; the signal handler's restore reads and clears it.
+volatile sig_atomic_t screen_up = 0;
+
+// The alternate screen, cleared, with the cursor hidden; and back: colours, cursor, normal screen.
+constexpr char screen_enter[] = "\033[?1049h\033[?25l\033[0m\033[2J";
+constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l";
+
+// write() alone, so that a signal handler may use it.
+void write_constant(const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(STDOUT_FILENO, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= size_t(w);
+  }
+}
 
 }  // namespace
 
@@ -33,10 +52,28 @@ void terminal_enter_raw() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0) raw = true;
 }
 
+void terminal_screen_enter() {
+  write_constant(screen_enter, sizeof screen_enter - 1);
+  screen_up = 1;
+}
+
+void terminal_screen_leave() {
+  if (!screen_up) return;
+  // Cleared first: a handler that runs in between writes the sequence again, which does no harm.
+  screen_up = 0;
+  write_constant(screen_leave, sizeof screen_leave - 1);
+}
+
+bool terminal_screen_up() { return screen_up != 0; }
+
 void terminal_restore() {
-  if (!raw) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  raw = false;
+  int saved_errno = errno;  // the signal handler's caller may be looking at it
+  terminal_screen_leave();
+  if (raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    raw = false;
+  }
+  errno = saved_errno;
 }
 
 bool stdin_open() { return reading && !at_end; }

@@ -1,0 +1,171 @@
+"""The show drawn in the terminal itself (INTRO_DISPLAY=terminal), in a pseudo-terminal of a set
+size: 24-bit half-block cells, only the cells that changed, resizes followed, and the normal
+screen and the terminal's modes back on every way out."""
+import fcntl
+import os
+import pty
+import re
+import select
+import signal
+import struct
+import subprocess
+import termios
+import time
+import unittest
+
+from common import SCROLLER, environment
+
+ALTERNATE = b"\x1b[?1049h"
+NORMAL = b"\x1b[?1049l"
+HIDE_CURSOR = b"\x1b[?25l"
+SHOW_CURSOR = b"\x1b[?25h"
+HALF_BLOCKS = (b"\xe2\x96\x80", b"\xe2\x96\x84")  # upper and lower half
+
+
+def expand(v):
+    return (v * 255 + 31) // 63
+
+
+# Entry 33, the header texts' ink, steps once a pass through (1 - blue, 0, blue) in six bits.
+HEADER_INKS = {(expand((1 - b) % 64), 0, expand(b)) for b in range(64)}
+
+
+class Screen:
+    """The program on a pseudo-terminal of `columns` x `rows`, drawing the show there."""
+
+    def __init__(self, columns, rows, **settings):
+        self.master, self.slave = pty.openpty()
+        self.set_size(columns, rows)
+        self.before = termios.tcgetattr(self.slave)
+        self.output = b""
+        self.proc = subprocess.Popen([SCROLLER], stdin=self.slave, stdout=self.slave,
+                                     stderr=subprocess.PIPE, env=environment(
+                                         INTRO_DISPLAY="terminal", **settings),
+                                     start_new_session=True)
+
+    def set_size(self, columns, rows):
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+    def read(self, timeout=0.1):
+        if select.select([self.master], [], [], timeout)[0]:
+            self.output += os.read(self.master, 1 << 16)
+
+    def read_until(self, found, what, timeout=10):
+        end = time.time() + timeout
+        while not found(self.output):
+            if time.time() > end:
+                raise AssertionError("no %s on the terminal; its last bytes: %r"
+                                     % (what, self.output[-300:]))
+            self.read()
+
+    def finish(self, timeout=20):
+        end = time.time() + timeout
+        while self.proc.poll() is None:
+            if time.time() > end:
+                self.proc.kill()
+                raise AssertionError("the program did not end")
+            self.read()
+        self.read(0)
+        while select.select([self.master], [], [], 0)[0]:
+            self.read(0)
+        self.proc.stderr.close()
+        after = termios.tcgetattr(self.slave)
+        os.close(self.slave)
+        os.close(self.master)
+        return self.proc.returncode, after
+
+
+def scripted(columns, rows, passes):
+    """A virtual-clock show of `passes` passes: (status, everything written, the show's bytes)."""
+    s = Screen(columns, rows, INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % passes)
+    status, _ = s.finish()
+    out = s.output
+    return status, out, out[out.index(ALTERNATE):out.index(NORMAL)]
+
+
+def colours(show):
+    """Every colour the show's colour codes set, foreground or background."""
+    found = set()
+    for code in re.findall(rb"\x1b\[([0-9;]*)m", show):
+        v = [int(x) for x in code.split(b";") if x]
+        i = 0
+        while i < len(v):
+            if v[i] in (38, 48):
+                found.add(tuple(v[i + 2:i + 5]))
+                i += 5
+            else:
+                i += 1
+    return found
+
+
+def row_starts(show):
+    """(row, column) of every absolute cursor move."""
+    return [(int(r), int(c)) for r, c in re.findall(rb"\x1b\[(\d+);(\d+)H", show)]
+
+
+class TerminalDisplayTest(unittest.TestCase):
+    def test_the_show_is_drawn_in_24_bit_half_blocks_inside_a_centred_4_by_3_picture(self):
+        # 160 x 50 cells hold 160 x 100 pixels: the picture is 133 x 98: rows 1 to 49,
+        # columns 14 to 146.
+        status, out, show = scripted(160, 50, 70)
+        self.assertEqual(status, 0)
+        self.assertLess(out.index(b"welcome to planet quorvel"), out.index(ALTERNATE))
+        self.assertGreater(out.index(b"see you on planet quorvel"), out.index(NORMAL))
+        self.assertIn(HIDE_CURSOR, show)
+        self.assertTrue(any(h in show for h in HALF_BLOCKS))
+        self.assertIn(b"\x1b[38;2;", show)
+        self.assertIn(b"\x1b[48;2;", show)
+        # The header texts' ink changes every pass, and each of its colours is drawn.
+        self.assertGreaterEqual(len(colours(show) & HEADER_INKS), 60)
+        moves = row_starts(show)
+        self.assertEqual({r for r, _ in moves}, set(range(1, 50)))
+        self.assertEqual(min(c for _, c in moves), 14)
+        self.assertLessEqual(max(c for _, c in moves), 146)
+
+    def test_later_frames_send_only_the_cells_that_changed(self):
+        first = len(scripted(160, 50, 1)[2])  # one frame, drawn whole
+        per_frame = (len(scripted(160, 50, 61)[2]) - first) / 60
+        self.assertLess(per_frame * 4, first, "%d bytes a frame after a first of %d"
+                        % (per_frame, first))
+
+    def test_a_resize_is_followed_by_a_full_redraw_at_the_new_size(self):
+        # 80 x 24 puts the picture at column 9; 200 x 60 at column 21, rows 1 to 60.
+        s = Screen(80, 24, INTRO_KEYS="enter@0 x@2100")
+        s.read_until(lambda o: b"\x1b[24;9H" in o, "first frame at 80 x 24")
+        s.set_size(200, 60)
+        s.proc.send_signal(signal.SIGWINCH)
+        mark = len(s.output)
+
+        def redrawn(o):
+            after = o[mark:]
+            clear = after.find(b"\x1b[2J")
+            return clear >= 0 and {(r, 21) for r in range(1, 61)} <= set(row_starts(after[clear:]))
+
+        s.read_until(redrawn, "full redraw at 200 x 60")
+        s.proc.send_signal(signal.SIGTERM)
+        status, _ = s.finish()
+        self.assertEqual(status, -signal.SIGTERM)
+
+    def test_every_way_out_of_the_show_gives_back_the_screen_and_the_modes(self):
+        for name, end in (("key", lambda s: os.write(s.master, b"q")),
+                          ("SIGINT", lambda s: s.proc.send_signal(signal.SIGINT))):
+            s = Screen(80, 24)  # keys typed on the terminal: raw mode is in play
+            s.read_until(lambda o: b"press enter to start" in o, "prompt")
+            os.write(s.master, b"\r")
+            s.read_until(lambda o: ALTERNATE in o and HALF_BLOCKS[0] in o.split(ALTERNATE)[1],
+                         "show")
+            end(s)
+            status, after = s.finish()
+            self.assertEqual(status, 0 if name == "key" else -signal.SIGINT, name)
+            self.assertEqual(after, s.before, name)
+            tail = s.output[s.output.rindex(ALTERNATE):]
+            self.assertIn(SHOW_CURSOR, tail, name)
+            self.assertIn(NORMAL, tail, name)
+            last_colour = max(tail.rfind(b"\x1b[38;2;"), tail.rfind(b"\x1b[48;2;"))
+            self.assertGreater(tail.rfind(b"\x1b[0m"), last_colour, name)  # colours reset
+            # Nothing is drawn once the normal screen is back.
+            self.assertNotIn(b"\x1b[38;2;", tail[tail.index(NORMAL):], name)
+
+
+if __name__ == "__main__":
+    unittest.main()
