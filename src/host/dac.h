@@ -8,6 +8,10 @@ struct dac_entry {
   uint8_t red, green, blue;  // six bits each, 0-63
 };
 
+// A six-bit DAC level as the screen shows it: (v * 255 + 31) / 63 keeps 0 -> 0 and 63 -> 255.
+// Every presentation and capture goes through this one function.
+constexpr uint8_t dac_to_8_bits(uint8_t v) { return uint8_t((v * 255 + 31) / 63); }
+
 void dac_reset();
 void dac_load_default_palette();
 void dac_set_read_index(uint8_t entry);

@@ -135,7 +135,7 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
     if (s.display == display_kind::window)
       fail_setting("INTRO_DISPLAY=window: no display can be opened (" + why + ")");
     host_error("no display can be opened (" + why +
-               "), so the show runs headless; set INTRO_DISPLAY=window or INTRO_DISPLAY=headless to choose");
+               "), so the show runs headless; set INTRO_DISPLAY to window, headless or terminal to choose");
     return make_headless_presenter();
   }
   return make_window_presenter(s.scale, window_title ? window_title : program_name());
@@ -261,8 +261,7 @@ int64_t frames_presented() { return presented; }
 
 void dac_colours(uint32_t out[256]) {
   const dac_entry* e = dac_entries();
-  // (v * 255 + 31) / 63 spreads six bits over eight and keeps 0 -> 0 and 63 -> 255.
-  auto expand = [](uint8_t v) { return uint32_t((v * 255 + 31) / 63); };
+  auto expand = [](uint8_t v) { return uint32_t(dac_to_8_bits(v)); };
   for (int i = 0; i < 256; ++i)
     out[i] = 0xFF000000u | expand(e[i].red) << 16 | expand(e[i].green) << 8 | expand(e[i].blue);
 }

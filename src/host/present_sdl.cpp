@@ -4,14 +4,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <string>
 
 #include "host/cp437.h"
 #include "host/keyboard.h"
+#include "host/machine.h"
 #include "host/mouse.h"
 #include "host/presenter.h"
+#include "host/recorder.h"
 #include "host/sharp_scale.h"
 #include "host/vga.h"
 
@@ -70,6 +75,28 @@ void type_text(const char* text) {
     if (uint8_t c = cp437_from_utf8(p, n)) keyboard_type({c, 0});
     p += n;
   }
+}
+
+// Ctrl+F12: the frame presented last, as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current
+// directory; the milliseconds keep two presses in a second apart.
+void save_screenshot(const std::string& name) {
+  const uint8_t* pixels;
+  const uint32_t* colours;
+  if (!last_presented_frame(pixels, colours)) return;
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local;
+  localtime_r(&now.tv_sec, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  char file[64 + sizeof stamp];
+  std::snprintf(file, sizeof file, "-%s-%03ld.png", stamp, now.tv_nsec / 1'000'000);
+  std::string path = name + file;
+  std::string why;
+  if (write_png(path, pixels, colours, why))
+    host_error("saved screenshot " + path);
+  else
+    host_error("cannot write screenshot " + path + ": " + why);
 }
 
 class window_presenter final : public presenter {
@@ -233,6 +260,10 @@ class window_presenter final : public presenter {
       SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       return;  // the host's key: it never reaches the program
     }
+    if (k.sym == SDLK_F12 && (k.mod & KMOD_CTRL)) {
+      save_screenshot(title_);
+      return;  // the host's key too
+    }
     if ((k.mod & KMOD_CTRL) && k.sym >= SDLK_a && k.sym <= SDLK_z) {
       keyboard_type({uint8_t(k.sym - SDLK_a + 1), 0});
       return;
@@ -268,12 +299,19 @@ class window_presenter final : public presenter {
 bool window_display_available(std::string& why) {
   if (sdl_started) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the host handles SIGINT, SIGTERM and SIGHUP
+  bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  // With no X or Wayland display named, only a Linux console's DRM can show a window.
+  if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
   }
-  if (SDL_GetNumVideoDisplays() < 1) {
-    why = "no video display";
+  // SDL falls back on drivers that show nothing; those count only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool shows_nothing = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (SDL_GetNumVideoDisplays() < 1 || (shows_nothing && !chosen)) {
+    why = shows_nothing ? std::string("only SDL's ") + driver + " video driver is available" : "no video display";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

@@ -20,9 +20,15 @@ def start_xvfb():
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                             pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
-    display = os.read(r, 64).decode().strip()
+    # Xvfb writes the number and the line end apart, and dies if the pipe is gone in between.
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(r, 64)
+        if not chunk:
+            break
+        display += chunk
     os.close(r)
-    return xvfb, ":" + display
+    return xvfb, ":" + display.decode().strip()
 
 
 class WindowTest(unittest.TestCase):
@@ -53,7 +59,7 @@ class WindowTest(unittest.TestCase):
 
     def test_a_key_in_the_window_ends_the_show_and_the_picture_is_the_window_bytes(self):
         with tempfile.TemporaryDirectory() as tmp:
-            dump, shot, sample = (os.path.join(tmp, n) for n in ("show.dump", "shot.png", "shot.gray"))
+            dump, shot, sample = (os.path.join(tmp, n) for n in ("show.dump", "shot.png", "shot.rgb"))
             env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2",
                               INTRO_DUMP=dump, SDL_RENDER_DRIVER="software",
                               SDL_FRAMEBUFFER_ACCELERATION="0")
@@ -66,11 +72,23 @@ class WindowTest(unittest.TestCase):
             geometry = self.x("xdotool", "getwindowgeometry", wid).stdout.decode()
             self.assertIn("640x480", geometry)
             time.sleep(1.0)
-            # Stop the program so that the window holds still while it is photographed.
-            proc.send_signal(19)  # SIGSTOP
-            time.sleep(0.2)
-            self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
-            proc.send_signal(18)  # SIGCONT
+            # Stop the program so that the window holds still while it is photographed. Entry 33
+            # passes through near-black once a cycle: photograph again if the text is too dark.
+            rows = range(96, 124)
+            for _ in range(5):
+                proc.send_signal(19)  # SIGSTOP
+                time.sleep(0.2)
+                self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+                proc.send_signal(18)  # SIGCONT
+                # Sample the 640 x 480 screenshot at the centre of every mode 13h pixel.
+                self.assertEqual(subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
+                                                 "-depth", "8", "rgb:" + sample]).returncode, 0)
+                with open(sample, "rb") as f:
+                    rgb = f.read()
+                seen = [max(rgb[3 * i:3 * i + 3]) > 24 for i in range(64000)]
+                if sum(seen[y * 320 + x] for y in rows for x in range(320)) > 500:
+                    break
+                time.sleep(0.1)
             self.x("xdotool", "windowfocus", "--sync", wid)
             self.x("xdotool", "key", "--window", wid, "x")
             out, err = proc.communicate(timeout=20)
@@ -78,16 +96,10 @@ class WindowTest(unittest.TestCase):
             self.assertIn(b"see you on planet quorvel", out)
             self.assertEqual(self.x("xdotool", "search", "--name", "^quorvel$").stdout, b"")
 
-            # Sample the 640 x 480 screenshot at the centre of every mode 13h pixel.
-            self.assertEqual(subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
-                                             "-colorspace", "gray", "-depth", "8", "gray:" + sample]).returncode, 0)
-            with open(sample, "rb") as f:
-                seen = f.read()
             with open(dump, "rb") as f:
                 window = f.read()[:64000]
             # The header lines are redrawn every pass and hold still; stars cross them now and then.
-            rows = range(96, 124)
-            same = sum((seen[y * 320 + x] > 40) == (window[y * 320 + x] == 33)
+            same = sum(seen[y * 320 + x] == (window[y * 320 + x] == 33)
                        for y in rows for x in range(320))
             self.assertGreater(same / (len(rows) * 320), 0.97)
             ink = sum(window[y * 320 + x] == 33 for y in rows for x in range(320))

@@ -1,0 +1,190 @@
+"""Recording and screenshots of the real show: the GIF's frames, delays and pictures, the PNG."""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from common import SCROLLER, environment, run, scripted_show
+
+GIFDUMP = os.environ["GIFDUMP"]
+
+PASSES = 120
+# The frame presented at retrace k shows the screen after pass k-1, plus the feed step of pass k,
+# which draws a new character on passes 1, 10, 19, ...; so frame k is the dump of a run of k-1
+# passes when k is not 1 mod 9.
+COMPARED_FRAMES = (2, 9, 50, 101, PASSES)
+
+
+def round100(refreshes):
+    """Whole hundredths of a second in `refreshes` refreshes of 359,200 dots at 25.175 MHz."""
+    return round(refreshes * 359200 / 25175000 * 100)
+
+
+def dump_rgb(dump):
+    """The 320 x 200 pixels of a dump through its DAC, three bytes a pixel."""
+    colours = [bytes((c * 255 + 31) // 63 for c in dump[65536 + 3 * i:65536 + 3 * i + 3])
+               for i in range(256)]
+    return b"".join(colours[p] for p in dump[:64000])
+
+
+def gifdump(*args):
+    r = subprocess.run([GIFDUMP, *args], capture_output=True, timeout=60)
+    if r.returncode != 0:
+        raise AssertionError("gifdump %s: %s" % (" ".join(args), r.stderr.decode()))
+    return r.stdout.decode()
+
+
+def first_difference(a, b):
+    i = next(i for i in range(min(len(a), len(b))) if a[i] != b[i]) // 3
+    return "pixel x %d y %d" % (i % 320, i // 320)
+
+
+class Recording(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.gif = os.path.join(cls.tmp.name, "show.gif")
+        cls.png = os.path.join(cls.tmp.name, "last.png")
+        cls.result, cls.dump = scripted_show(PASSES, INTRO_RECORD=cls.gif,
+                                             INTRO_SCREENSHOT=cls.png)
+        lines = gifdump("info", cls.gif).splitlines()
+        cls.frames = int(lines[0].split()[1])
+        cls.delays = [int(line.split()[0]) for line in lines[1:]]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def composed(self, k):
+        """Frame k (1 = the first presented) as the GIF shows it."""
+        out = os.path.join(self.tmp.name, "frame.rgb")
+        gifdump("frame", self.gif, str(k - 1), out)
+        with open(out, "rb") as f:
+            return f.read()
+
+    def test_the_run_ends_well_and_says_nothing(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        self.assertEqual(self.result.stderr, b"")
+
+    def test_one_frame_a_pass(self):
+        self.assertEqual(self.frames, PASSES)
+
+    def test_the_delays_follow_the_refresh_from_the_first_frame_to_the_end(self):
+        shown = 0
+        for k, delay in enumerate(self.delays):
+            self.assertEqual(shown, round100(k), "start of frame %d" % (k + 1))
+            shown += delay
+        self.assertEqual(shown, round100(PASSES))
+
+    def test_frames_show_what_shorter_runs_leave_on_the_screen(self):
+        for k in COMPARED_FRAMES:
+            with self.subTest(frame=k):
+                _, dump = scripted_show(k - 1)
+                expected, got = dump_rgb(dump), self.composed(k)
+                self.assertEqual(len(got), len(expected))
+                if got != expected:
+                    self.fail("frame %d differs from a run of %d passes first at %s"
+                              % (k, k - 1, first_difference(got, expected)))
+
+    def test_the_screenshot_is_the_last_presented_frame(self):
+        out = os.path.join(self.tmp.name, "png.rgb")
+        gifdump("png", self.png, out)
+        with open(out, "rb") as f:
+            shot = f.read()
+        last = self.composed(PASSES)
+        if shot != last:
+            self.fail("the screenshot differs from the last frame first at %s"
+                      % first_difference(shot, last))
+        _, dump = scripted_show(PASSES - 1)  # the run's own final dump is one pass later
+        self.assertTrue(shot == dump_rgb(dump))
+
+    def test_two_runs_record_the_same_bytes(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            again = os.path.join(tmp, "again.gif")
+            scripted_show(PASSES, INTRO_RECORD=again)
+            with open(self.gif, "rb") as a, open(again, "rb") as b:
+                self.assertTrue(a.read() == b.read())
+
+
+class Failures(unittest.TestCase):
+    def test_a_gif_that_cannot_be_written_stops_the_program_before_anything_is_shown(self):
+        r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@5",
+                INTRO_RECORD="/nonexistent/dir/show.gif")
+        self.assertEqual(r.returncode, 2)
+        self.assertEqual(r.stdout, b"")
+        self.assertIn(b"INTRO_RECORD: cannot write /nonexistent/dir/show.gif: "
+                      b"No such file or directory", r.stderr)
+
+    def test_a_screenshot_that_cannot_be_written_is_said_at_exit(self):
+        r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@5",
+                INTRO_SCREENSHOT="/nonexistent/dir/last.png")
+        self.assertIn(b"see you on planet quorvel", r.stdout)
+        self.assertIn(b"INTRO_SCREENSHOT: cannot write /nonexistent/dir/last.png", r.stderr)
+
+
+@unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
+class WindowScreenshot(unittest.TestCase):
+    def test_ctrl_f12_saves_the_frame_and_never_reaches_the_program(self):
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                                 "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        # Xvfb writes the number and the newline apart, and dies if the second write finds the
+        # pipe closed: read up to the newline.
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 64)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        display = ":" + number.decode().strip()
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        x = lambda *args: subprocess.run(args, env=dict(os.environ, DISPLAY=display),
+                                         capture_output=True, timeout=20)
+        with tempfile.TemporaryDirectory() as tmp:
+            env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="1",
+                              SDL_RENDER_DRIVER="software")
+            proc = subprocess.Popen([SCROLLER], cwd=tmp, stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+            self.addCleanup(proc.kill)
+            proc.stdin.write(b"\r")
+            proc.stdin.flush()
+            for _ in range(200):
+                ids = x("xdotool", "search", "--pid", str(proc.pid), "--name",
+                        "^quorvel$").stdout.split()
+                if ids or proc.poll() is not None:
+                    break
+                time.sleep(0.1)
+            if not ids:
+                proc.kill()
+                self.fail("no window named quorvel appeared (X server %s); the program said %r"
+                          % ("running" if xvfb.poll() is None else "gone", proc.communicate()[1]))
+            wid = ids[0].decode()
+            time.sleep(0.5)
+            x("xdotool", "windowfocus", "--sync", wid)
+            x("xdotool", "key", "--window", wid, "ctrl+F12")
+            for _ in range(100):
+                saved = [n for n in os.listdir(tmp) if n.endswith(".png")]
+                if saved:
+                    break
+                time.sleep(0.1)
+            time.sleep(0.3)
+            self.assertIsNone(proc.poll(), "the key ended the show")
+            x("xdotool", "key", "--window", wid, "x")
+            out, err = proc.communicate(timeout=20)
+            self.assertEqual(proc.returncode, 0, err)
+            self.assertEqual(len(saved), 1, os.listdir(tmp))
+            self.assertRegex(saved[0], r"^quorvel-\d{8}-\d{6}-\d{3}\.png$")
+            self.assertIn(("saved screenshot " + saved[0]).encode(), err)
+            pixels = os.path.join(tmp, "shot.rgb")
+            gifdump("png", os.path.join(tmp, saved[0]), pixels)
+            self.assertEqual(os.path.getsize(pixels), 320 * 200 * 3)
+
+
+if __name__ == "__main__":
+    unittest.main()
