@@ -81,7 +81,7 @@ void print_stats() {
   double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
                double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   double span = double(last_present_ns - first_present_ns) / 1e9;
-  double rate = presented > 1 && span > 0 ? double(presented - 1) / span : 0.0;
+  double rate = presented > 2 && span > 0 ? double(presented - 2) / span : 0.0;
   std::fprintf(stderr,
                "%s: frames presented %lld, refresh %.3f Hz, worst interval %.2f ms, cpu %.3f s\n",
                program_name(), static_cast<long long>(presented), rate,
@@ -117,7 +117,8 @@ void present_frame(int64_t retrace) {
   int64_t now = real_ns();
   if (presented > 0 && now - last_present_ns > worst_interval_ns)
     worst_interval_ns = now - last_present_ns;
-  if (presented == 0) first_present_ns = now;
+  // The rate is measured from the second frame: the first waits for the window to appear.
+  if (presented == 1) first_present_ns = now;
   last_present_ns = now;
   ++presented;
 }

@@ -133,8 +133,10 @@ class window_presenter final : public presenter {
       SDL_ShowCursor(cursor ? SDL_DISABLE : SDL_ENABLE);  // one pointer over the picture, not two
       system_pointer_hidden_ = cursor;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (letterboxed_) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture_);
     SDL_RenderPresent(renderer_);
   }
@@ -203,6 +205,7 @@ class window_presenter final : public presenter {
     int pw = std::min(w, h * 4 / 3);
     int ph = std::min(h, pw * 3 / 4);
     picture_ = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+    letterboxed_ = pw != w || ph != h;
     if (texture_ && scaler_.width() == pw && scaler_.height() == ph) return;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
@@ -287,6 +290,7 @@ class window_presenter final : public presenter {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Rect picture_{};
+  bool letterboxed_ = true;  // black bars around the picture to clear
   sharp_scaler scaler_;
   uint16_t buttons_ = 0;  // the real mouse's, as the driver's bits
   bool system_pointer_hidden_ = false;

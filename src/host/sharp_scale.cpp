@@ -10,6 +10,7 @@ namespace host {
 namespace {
 
 inline uint32_t blend(uint32_t x, uint32_t y, uint32_t w) {
+  if (x == y) return x;  // most seams lie between pixels of one colour
   uint32_t rb = (((x & 0xFF00FFu) * (256 - w) + (y & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
   uint32_t g = (((x & 0x00FF00u) * (256 - w) + (y & 0x00FF00u) * w) >> 8) & 0x00FF00u;
   return 0xFF000000u | rb | g;
