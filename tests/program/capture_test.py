@@ -148,7 +148,7 @@ class WindowScreenshot(unittest.TestCase):
                                          capture_output=True, timeout=20)
         with tempfile.TemporaryDirectory() as tmp:
             env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="1",
-                              SDL_RENDER_DRIVER="software")
+                              SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
             proc = subprocess.Popen([SCROLLER], cwd=tmp, stdin=subprocess.PIPE,
                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
             self.addCleanup(proc.kill)
