@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, environment, run, scripted_show
+from common import SCROLLER, environment, run, scripted_show, start_xvfb
 
 GIFDUMP = os.environ["GIFDUMP"]
 
@@ -128,20 +128,7 @@ class Failures(unittest.TestCase):
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class WindowScreenshot(unittest.TestCase):
     def test_ctrl_f12_saves_the_frame_and_never_reaches_the_program(self):
-        r, w = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                                 "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-        os.close(w)
-        # Xvfb writes the number and the newline apart, and dies if the second write finds the
-        # pipe closed: read up to the newline.
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 64)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        display = ":" + number.decode().strip()
+        xvfb, display = start_xvfb()
         self.addCleanup(xvfb.wait)
         self.addCleanup(xvfb.terminate)
         x = lambda *args: subprocess.run(args, env=dict(os.environ, DISPLAY=display),

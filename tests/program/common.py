@@ -35,3 +35,20 @@ def scripted_show(passes, **settings):
 def palette_entry(dump, entry):
     base = 65536 + 3 * entry
     return tuple(dump[base:base + 3])
+
+
+def start_xvfb():
+    """A private X server on a free display: (process, ":N")."""
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    # Xvfb writes the number and the line end apart, and dies if the pipe is gone in between.
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(r, 64)
+        if not chunk:
+            break
+        display += chunk
+    os.close(r)
+    return xvfb, ":" + display.decode().strip()

@@ -8,27 +8,11 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, environment
+from common import SCROLLER, environment, start_xvfb
 
 SKIP = 77  # ctest's skip code, for machines without Xvfb and xdotool
 
 NEEDED = ("Xvfb", "xdotool", "import", "convert")
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stderr=subprocess.DEVNULL)
-    os.close(w)
-    # Xvfb writes the number and the line end apart, and dies if the pipe is gone in between.
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(r, 64)
-        if not chunk:
-            break
-        display += chunk
-    os.close(r)
-    return xvfb, ":" + display.decode().strip()
 
 
 class WindowTest(unittest.TestCase):
