@@ -42,8 +42,13 @@ class Terminal:
 
 
 class TerminalTest(unittest.TestCase):
+    def terminal(self, **settings):
+        t = Terminal(**settings)
+        self.addCleanup(t.proc.kill)  # whatever fails, no program is left running
+        return t
+
     def test_a_normal_run_takes_keys_unechoed_and_restores_the_terminal(self):
-        t = Terminal()
+        t = self.terminal()
         t.read_until(b"press enter to start....!")
         t.type(b"\r")
         time.sleep(0.3)
@@ -57,7 +62,7 @@ class TerminalTest(unittest.TestCase):
     def test_signals_restore_the_terminal_at_the_prompt_and_during_the_show(self):
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             for phase in ("prompt", "show"):
-                t = Terminal()
+                t = self.terminal()
                 t.read_until(b"press enter to start....!")
                 if phase == "show":
                     t.type(b"\r")
@@ -69,7 +74,7 @@ class TerminalTest(unittest.TestCase):
                 self.assertNotIn(b"see you", t.output, (sig, phase))
 
     def test_ctrl_c_is_a_key_at_the_prompt_and_a_break_during_the_show(self):
-        t = Terminal()
+        t = self.terminal()
         t.read_until(b"press enter to start....!")
         t.type(b"\x03")  # starts the show
         time.sleep(0.3)

@@ -50,6 +50,7 @@ class WindowTest(unittest.TestCase):
             # Stdin gives the key that starts the show and then stays open, silent.
             proc = subprocess.Popen([SCROLLER], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE, env=env)
+            self.addCleanup(proc.kill)  # whatever fails, no program is left running
             proc.stdin.write(b"\r")
             proc.stdin.flush()
             wid = self.find_window(proc)
