@@ -29,6 +29,7 @@ namespace {
 
 bool started = false;
 bool tidied = false;
+bool screen_lost = false;  // the display is gone: SDL must not be called again
 settings current;
 std::unique_ptr<presenter> screen;
 std::unique_ptr<frame_recorder> recorder;
@@ -101,8 +102,12 @@ void tidy_up() {
       host_error("INTRO_SCREENSHOT: cannot write " + current.screenshot_path + ": " + why);
   }
   if (current.stats) print_stats();
-  screen.reset();
-  window_shutdown();
+  if (screen_lost) {
+    (void)screen.release();  // closing would wait for a display that is gone; the process ends
+  } else {
+    screen.reset();
+    window_shutdown();
+  }
   terminal_restore();
   if (dump_fd >= 0) close(dump_fd);
   dump_fd = -1;
@@ -240,9 +245,17 @@ void dos_break() {
   std::_Exit(128 + SIGINT);
 }
 
+void display_lost() {
+  screen_lost = true;
+  host_error("the window's display went away");
+  pending_signal = SIGHUP;
+  check_signals();
+  std::_Exit(128 + SIGHUP);
+}
+
 void leave_mode_13h() {
   write_dump();
-  screen->close();
+  if (!screen_lost) screen->close();
 }
 
 void dos_exit(int status) {

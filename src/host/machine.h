@@ -28,6 +28,10 @@ void end_time_polling();
 // Acts on SIGINT, SIGTERM or SIGHUP received since the last look: tidies up, then dies of it.
 void check_signals();
 
+// The window's display went away (the X server ended): the program ends as on a hang-up, without
+// another word to the display.
+[[noreturn]] void display_lost();
+
 // Ctrl-C seen by the key test: the program ends as DOS's break handler ends it.
 [[noreturn]] void dos_break();
 

@@ -2,6 +2,7 @@
 // tall as wide), letterboxed in a resizable window, and never waits for the monitor's vsync: the
 // 70 Hz pace is the emulated adapter's.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,23 @@ namespace host {
 namespace {
 
 bool sdl_started = false;
+
+// Xlib ends the process from its I/O error handler when the X server goes away, and the exit
+// handlers would then wait for ever on the dead connection while closing the window. Our own
+// handler ends the program without touching the display. Xlib is SDL's, loaded at run time.
+int on_x_connection_lost(void*) { display_lost(); }
+
+void watch_x_connection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return;
+  using io_error_handler = int (*)(void*);
+  auto set_handler = reinterpret_cast<io_error_handler (*)(io_error_handler)>(
+      dlsym(xlib, "XSetIOErrorHandler"));
+  if (set_handler) set_handler(on_x_connection_lost);
+  dlclose(xlib);
+}
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 constexpr bios_key key_esc{27, 0x01};
@@ -320,6 +338,7 @@ bool window_display_available(std::string& why) {
     return false;
   }
   sdl_started = true;
+  watch_x_connection();
   return true;
 }
 

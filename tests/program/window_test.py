@@ -91,6 +91,29 @@ class WindowTest(unittest.TestCase):
             self.assertGreater(ink, 500)
 
 
+class DisplayLost(unittest.TestCase):
+    def test_the_show_ends_when_the_x_server_goes_away(self):
+        xvfb, display = start_xvfb()
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "show.dump")
+            env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="1",
+                              INTRO_DUMP=dump, SDL_RENDER_DRIVER="software",
+                              SDL_FRAMEBUFFER_ACCELERATION="0")
+            proc = subprocess.Popen([SCROLLER], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, env=env)
+            self.addCleanup(proc.kill)
+            proc.stdin.write(b"\r")
+            proc.stdin.flush()
+            time.sleep(1.0)
+            xvfb.terminate()
+            xvfb.wait()
+            # Like a hang-up: it ends at once, the dump is written, nothing waits on the display.
+            out, err = proc.communicate(timeout=10)
+            self.assertEqual(proc.returncode, -1)  # SIGHUP
+            self.assertIn(b"display went away", err)
+            self.assertEqual(os.path.getsize(dump), 65536 + 768)
+
+
 if __name__ == "__main__":
     missing = [tool for tool in NEEDED if shutil.which(tool) is None]
     if missing:
