@@ -24,7 +24,6 @@ show() {  # show LABEL VAR=VALUE...: one 10-second show, with its INTRO_STATS li
 
 xvfb_display=""
 start_xvfb() {
-  exec 3<> "$build/bench/.displayfd" 2>/dev/null || true
   Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp > "$build/bench/.display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 50); do

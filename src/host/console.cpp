@@ -48,10 +48,6 @@ bool key_can_come() {
   dos_exit(3);
 }
 
-void pull_keys() {
-  if (!keyboard_scripted()) stdin_pull_keys();
-}
-
 // Waits for the next moment a key can arrive: the script's next frame, or input on stdin or in
 // the window (looked at every refresh).
 void wait_for_key_event() {
@@ -102,7 +98,7 @@ int getch() {
     return scan;
   }
   for (;;) {
-    pull_keys();
+    stdin_pull_keys();
     if (keyboard_waiting()) {
       bios_key k = keyboard_take();
       if (k.ascii == 0) pending_scan = k.scan;
@@ -116,7 +112,7 @@ int getch() {
 bool kbhit() {
   host_call();
   if (pending_scan >= 0) return true;
-  pull_keys();
+  stdin_pull_keys();
   if (keyboard_waiting()) {
     if (keyboard_front().ascii == ascii_ctrl_c) {
       keyboard_take();

@@ -224,13 +224,20 @@ void frame_tick(dots t) {
   screen->pump();
 }
 
-void check_signals() {
-  int sig = pending_signal;
-  if (sig == 0) return;
+namespace {
+
+// Every death by a signal ends here: tidied up, then killed by it, as the shell expects.
+[[noreturn]] void die_of(int sig) {
   tidy_up();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
   std::_Exit(128 + sig);
+}
+
+}  // namespace
+
+void check_signals() {
+  if (int sig = pending_signal) die_of(sig);
 }
 
 void dos_break() {
@@ -240,17 +247,13 @@ void dos_break() {
   if (write(STDOUT_FILENO, echo, sizeof echo - 1) < 0) {
     // the break goes on without its echo
   }
-  std::signal(SIGINT, SIG_DFL);
-  std::raise(SIGINT);
-  std::_Exit(128 + SIGINT);
+  die_of(SIGINT);
 }
 
 void display_lost() {
   screen_lost = true;
   host_error("the window's display went away");
-  pending_signal = SIGHUP;
-  check_signals();
-  std::_Exit(128 + SIGHUP);
+  die_of(SIGHUP);
 }
 
 void leave_mode_13h() {
@@ -275,9 +278,9 @@ int64_t frames_presented() { return presented; }
 
 void dac_colours(uint32_t out[256]) {
   const dac_entry* e = dac_entries();
-  auto expand = [](uint8_t v) { return uint32_t(dac_to_8_bits(v)); };
   for (int i = 0; i < 256; ++i)
-    out[i] = 0xFF000000u | expand(e[i].red) << 16 | expand(e[i].green) << 8 | expand(e[i].blue);
+    out[i] = 0xFF000000u | uint32_t(dac_to_8_bits(e[i].red)) << 16 |
+             uint32_t(dac_to_8_bits(e[i].green)) << 8 | dac_to_8_bits(e[i].blue);
 }
 
 }  // namespace host
