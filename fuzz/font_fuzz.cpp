@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "font.h"
+#include "intro/font.h"
 #include "fuzz_machine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

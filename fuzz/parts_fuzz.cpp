@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fuzz_machine.h"
-#include "parts.h"
+#include "intro/parts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "fuzz_machine.h"
-#include "picture.h"
+#include "intro/picture.h"
 
 namespace {
 constexpr char picture_name[] = "picture.bin";

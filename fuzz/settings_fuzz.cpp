@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/settings.h"
+#include "machine/settings.h"
 
 namespace {
 

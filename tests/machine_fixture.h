@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "host/power.h"
-#include "host/settings.h"
+#include "machine/power.h"
+#include "machine/settings.h"
 
 // Every test starts the machine from power-on: headless, at the virtual clock, with the given
 // keys scripted (none by default, so a wait for a key ends the test program with status 3).

@@ -1,6 +1,6 @@
-#include "effects.h"
+#include "intro/effects.h"
 
-#include "screen.h"
+#include "intro/screen.h"
 
 namespace intro {
 

@@ -1,10 +1,10 @@
-#include "font.h"
+#include "intro/font.h"
 
 #include <string>
 
-#include "host/power.h"
+#include "host/program.h"
 #include "host/runtime.h"
-#include "screen.h"
+#include "intro/screen.h"
 
 namespace intro {
 

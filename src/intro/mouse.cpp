@@ -1,4 +1,4 @@
-#include "mouse.h"
+#include "intro/mouse.h"
 
 #include "host/mouse.h"
 

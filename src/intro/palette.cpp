@@ -1,9 +1,9 @@
-#include "palette.h"
+#include "intro/palette.h"
 
 #include <algorithm>
 
 #include "host/ports.h"
-#include "screen.h"
+#include "intro/screen.h"
 
 namespace intro {
 

@@ -1,10 +1,10 @@
-#include "parts.h"
+#include "intro/parts.h"
 
 #include <string>
 
 #include "host/dosfile.h"
-#include "host/power.h"
-#include "screen.h"
+#include "host/program.h"
+#include "intro/screen.h"
 
 namespace intro {
 

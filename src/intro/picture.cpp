@@ -1,11 +1,11 @@
-#include "picture.h"
+#include "intro/picture.h"
 
 #include <cstdint>
 
 #include "host/console.h"
 #include "host/dosfile.h"
 #include "host/ports.h"
-#include "host/power.h"
+#include "host/program.h"
 #include "host/vga.h"
 
 namespace intro {

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "intro/screen.h"
 
 #include "host/ports.h"
 

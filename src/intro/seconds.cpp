@@ -1,4 +1,4 @@
-#include "seconds.h"
+#include "intro/seconds.h"
 
 #include "host/dostime.h"
 

@@ -1,7 +1,7 @@
-#include "stars.h"
+#include "intro/stars.h"
 
 #include "host/runtime.h"
-#include "screen.h"
+#include "intro/screen.h"
 
 namespace intro {
 

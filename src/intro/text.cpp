@@ -1,6 +1,6 @@
-#include "text.h"
+#include "intro/text.h"
 
-#include "screen.h"
+#include "intro/screen.h"
 
 namespace intro {
 namespace {

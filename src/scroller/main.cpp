@@ -2,6 +2,7 @@
 #include "intro.h"
 #include "scroll.h"
 #include "show.h"
+#include "host/program.h"
 
 using namespace intro;
 
@@ -14,6 +15,7 @@ void write_line_feeds(int n) {
 }  // namespace
 
 int main() {
+  host::set_window_title("quorvel");  // the intro's name rather than the executable's
   write_line_feeds(25);
   scroller::write_frame(scroller::greeting_line);
   host::console_write("you should have a dx/2 dx/4 pentium to view this intro\n");

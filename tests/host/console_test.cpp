@@ -5,8 +5,8 @@
 #include <csignal>
 #include <string>
 
-#include "host/keyboard.h"
-#include "host/retrace.h"
+#include "dos/keyboard.h"
+#include "adapter/retrace.h"
 #include "machine_fixture.h"
 
 using namespace host;

@@ -1,8 +1,8 @@
-#include "host/dac.h"
+#include "adapter/dac.h"
 
 #include <gtest/gtest.h>
 
-#include "host/machine.h"
+#include "machine/machine.h"
 #include "host/ports.h"
 #include "machine_fixture.h"
 

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <functional>
 
-#include "host/clock.h"
-#include "host/machine.h"
+#include "machine/clock.h"
+#include "machine/machine.h"
 #include "host/mouse.h"
 #include "host/ports.h"
-#include "host/retrace.h"
+#include "adapter/retrace.h"
 #include "host/vga.h"
 #include "machine_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "host/mouse.h"
+#include "dos/mouse_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/recorder.h"
+#include "capture/recorder.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/retrace.h"
+#include "adapter/retrace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/settings.h"
+#include "machine/settings.h"
 
 #include <gtest/gtest.h>
 

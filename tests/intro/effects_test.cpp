@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/power.h"
+#include "machine/power.h"
 #include "host/vga.h"
 #include "intro.h"
 

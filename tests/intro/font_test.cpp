@@ -1,4 +1,4 @@
-#include "font.h"
+#include "intro/font.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,14 +1,14 @@
-#include "mouse.h"
+#include "intro/mouse.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "host/machine.h"
-#include "host/mouse.h"
+#include "machine/machine.h"
+#include "dos/mouse_device.h"
 #include "machine_fixture.h"
-#include "screen.h"
+#include "intro/screen.h"
 
 using namespace intro;
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "host/dac.h"
-#include "host/power.h"
+#include "adapter/dac.h"
+#include "machine/power.h"
 #include "intro.h"
 
 namespace {

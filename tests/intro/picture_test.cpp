@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/dac.h"
-#include "host/machine.h"
+#include "adapter/dac.h"
+#include "machine/machine.h"
 #include "host/vga.h"
 #include "intro.h"
 #include "machine_fixture.h"

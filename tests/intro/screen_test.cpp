@@ -1,9 +1,9 @@
-#include "screen.h"
+#include "intro/screen.h"
 
 #include <gtest/gtest.h>
 
-#include "host/clock.h"
-#include "host/retrace.h"
+#include "machine/clock.h"
+#include "adapter/retrace.h"
 #include "machine_fixture.h"
 
 using namespace intro;

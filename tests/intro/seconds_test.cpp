@@ -1,8 +1,8 @@
-#include "seconds.h"
+#include "intro/seconds.h"
 
 #include <gtest/gtest.h>
 
-#include "host/clock.h"
+#include "machine/clock.h"
 #include "host/dostime.h"
 #include "machine_fixture.h"
 

@@ -1,10 +1,10 @@
-#include "stars.h"
+#include "intro/stars.h"
 
 #include <gtest/gtest.h>
 
 #include "host/runtime.h"
 #include "machine_fixture.h"
-#include "screen.h"
+#include "intro/screen.h"
 
 using namespace intro;
 

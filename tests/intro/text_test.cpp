@@ -1,4 +1,4 @@
-#include "text.h"
+#include "intro/text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "machine_fixture.h"
-#include "screen.h"
+#include "intro/screen.h"
 
 using namespace intro;
 

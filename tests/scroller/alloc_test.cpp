@@ -8,7 +8,7 @@
 #include <new>
 
 #include "host/console.h"
-#include "host/machine.h"
+#include "machine/machine.h"
 #include "intro.h"
 #include "machine_fixture.h"
 #include "scroll.h"

@@ -1,0 +1,33 @@
+# The package: the two libraries, the public headers under include/quorvel, a CMake config with
+# its version file, and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+set(quorvel_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quorvel)
+
+install(TARGETS quorvel_host quorvel_intro EXPORT quorvelTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvel)
+install(EXPORT quorvelTargets NAMESPACE quorvel:: DESTINATION ${quorvel_cmake_dir})
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/quorvelConfig.cmake.in
+                              ${PROJECT_BINARY_DIR}/quorvelConfig.cmake
+                              INSTALL_DESTINATION ${quorvel_cmake_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/quorvelConfigVersion.cmake
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/quorvelConfig.cmake ${PROJECT_BINARY_DIR}/quorvelConfigVersion.cmake
+        DESTINATION ${quorvel_cmake_dir})
+
+set(CMAKE_DL_LIBS_FLAG "")
+if(CMAKE_DL_LIBS)
+  set(CMAKE_DL_LIBS_FLAG "-l${CMAKE_DL_LIBS}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvel.pc.in ${PROJECT_BINARY_DIR}/quorvel.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/quorvel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The installed font is the one built from the art (a subproject's, if its consumer built it).
+if(INTRO_PROGRAMS)
+  install(FILES ${QUORVEL_FONT} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel)
+else()
+  install(FILES ${QUORVEL_FONT} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel OPTIONAL)
+endif()

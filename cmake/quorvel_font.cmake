@@ -1,0 +1,9 @@
+# quorvel_font(TARGET): puts the font beside TARGET's executable, where loadabc looks for it, so a
+# program built in this tree or with this tree as its subproject finds it as it is.
+function(quorvel_font target)
+  add_dependencies(${target} quorvel_font)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QUORVEL_FONT}
+                             $<TARGET_FILE_DIR:${target}>/quorvel.dat
+                     VERBATIM)
+endfunction()

@@ -1,0 +1,61 @@
+// 3C7h (W)   DAC read index: the next three reads of 3C9h return red, green, blue
+// 3C8h (W)   DAC write index: the next three writes of 3C9h set red, green, blue
+// 3C9h (R/W) DAC data: six bits per component kept; the index advances after blue
+#include "adapter/dac.h"
+
+#include "machine/parts.h"
+
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr uint8_t component_mask = 0x3F;
+
+dac_entry entries[256];
+uint8_t read_index = 0, read_component = 0;
+uint8_t write_index = 0, write_component = 0;
+
+uint8_t& component(dac_entry& e, uint8_t which) {
+  return which == 0 ? e.red : which == 1 ? e.green : e.blue;
+}
+
+}  // namespace
+
+void dac_reset(const power_up&) {
+  std::memcpy(entries, default_palette, sizeof entries);  // the BIOS loads it at boot
+  read_index = read_component = write_index = write_component = 0;
+}
+
+void dac_load_default_palette() { std::memcpy(entries, default_palette, sizeof entries); }
+
+void dac_set_read_index(uint8_t entry) {
+  read_index = entry;
+  read_component = 0;
+}
+
+void dac_set_write_index(uint8_t entry) {
+  write_index = entry;
+  write_component = 0;
+}
+
+uint8_t dac_read_data() {
+  uint8_t v = component(entries[read_index], read_component);
+  if (++read_component == 3) {
+    read_component = 0;
+    ++read_index;  // wraps from 255 to 0, as the 8-bit index register does
+  }
+  return v;
+}
+
+void dac_write_data(uint8_t value) {
+  component(entries[write_index], write_component) = value & component_mask;
+  if (++write_component == 3) {
+    write_component = 0;
+    ++write_index;
+  }
+}
+
+const dac_entry* dac_entries() { return entries; }
+
+}  // namespace host

@@ -1,0 +1,30 @@
+#include "host/ports.h"
+
+#include "adapter/dac.h"
+#include "machine/machine.h"
+#include "adapter/retrace.h"
+
+namespace host {
+
+// Ports other than these read as FFh, as an empty bus does, and ignore writes.
+uint8_t inportb(io_port port) {
+  if (port == input_status_1) {
+    ensure_started();
+    return read_input_status();
+  }
+  host_call();
+  if (port == dac_data) return dac_read_data();
+  return 0xFF;
+}
+
+void outportb(io_port port, uint8_t value) {
+  host_call();
+  switch (port) {
+    case dac_read_index: dac_set_read_index(value); break;
+    case dac_write_index: dac_set_write_index(value); break;
+    case dac_data: dac_write_data(value); break;
+    default: break;
+  }
+}
+
+}  // namespace host

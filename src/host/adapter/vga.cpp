@@ -1,0 +1,41 @@
+#include <cstring>
+
+#include "adapter/dac.h"
+#include "machine/machine.h"
+#include "present/presenter.h"
+#include "adapter/retrace.h"
+#include "machine/parts.h"
+#include "host/vga.h"
+
+namespace host {
+
+uint8_t video_window[video_window_size];
+
+namespace {
+uint16_t current_mode = mode_text;
+}
+
+bool in_mode_13h() { return current_mode == mode_13h; }
+
+void vga_reset(const power_up&) {
+  std::memset(video_window, 0, sizeof video_window);
+  current_mode = mode_text;
+}
+
+void int10_set_mode(uint16_t mode) {
+  host_call();
+  if (current_mode == mode_13h && mode != mode_13h) leave_mode_13h();
+  bool entering = mode == mode_13h && current_mode != mode_13h;
+  current_mode = mode;
+  if (mode != mode_13h) return;
+
+  std::memset(video_window, 0, sizeof video_window);
+  dac_load_default_palette();
+  // Like the BIOS, the mode set waits out a vertical retrace in progress before it reprograms the
+  // CRTC, so the program's first retrace wait sees a whole retrace.
+  if (entering) machine_presenter().open();
+  dots now = clock_now();
+  if (in_vretrace(now)) machine_wait_until(next_vretrace_edge(now));
+}
+
+}  // namespace host

@@ -1,0 +1,329 @@
+// The run as an animated GIF (GIF89a, looping for ever), one image per presented frame that
+// changed something; a frame that changed nothing lengthens the delay of the one before. Each
+// image holds only the rectangle that changed since the frame before; inside it the unchanged
+// pixels are written as an index the changed ones leave free, marked transparent, so that the
+// decoder's canvas keeps them ("do not dispose"). "Changed" compares the colour on the screen,
+// not the palette index, because the canvas holds colours: a palette change repaints every pixel
+// of the entries it touches.
+//
+// Colours: the global table is the first frame's palette. An image brings a local table only
+// when an entry it draws has another colour now than there, and then only the entries up to the
+// highest it uses.
+//
+// Timing: the frame presented at retrace r shows from r refreshes after the first frame until the
+// next frame that changed something; its delay is the difference of those two times in whole
+// hundredths (rounded), so that the delays add up to the running time without drift.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "machine/clock.h"
+#include "machine/power.h"
+#include "capture/recorder.h"
+#include "adapter/retrace.h"
+#include "host/vga.h"
+
+namespace host {
+namespace {
+
+constexpr int max_delay = 65535;  // hundredths: the field has 16 bits
+constexpr int colour_bits = 8;
+constexpr int palette_size = 256;
+constexpr uint8_t netscape_loop_forever[] = {1, 0, 0};  // sub-block 1, loop count 0
+
+using palette = std::array<GifColorType, palette_size>;
+
+// Time from the first frame to `r` retraces after it, in hundredths of a second, rounded.
+constexpr int64_t hundredths(int64_t r) {
+  return (r * refresh_period_dots * 200 + dot_clock_hz) / (dot_clock_hz * 2);
+}
+
+bool same(const GifColorType& a, const GifColorType& b) {
+  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
+}
+
+uint32_t packed(const GifColorType& c) { return uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue; }
+
+palette expand(const dac_entry* dac) {
+  auto to_8_bits = [](uint8_t v) { return GifByteType(dac_to_8_bits(v)); };
+  palette p;
+  for (int i = 0; i < palette_size; ++i)
+    p[i] = {to_8_bits(dac[i].red), to_8_bits(dac[i].green), to_8_bits(dac[i].blue)};
+  return p;
+}
+
+// A changed frame waiting for the next change (or the end) to know how long it shows.
+struct image {
+  int left = 0, top = 0, width = 0, height = 0;
+  std::vector<GifPixelType> pixels;
+  int transparent = NO_TRANSPARENT_COLOR;
+  bool local_colours = false;
+  int colours_bits = colour_bits;  // of the local table: it holds 2^colours_bits entries
+  palette colours{};
+  int64_t shown_at = 0;  // retraces after the first frame
+};
+
+class gif_recorder final : public frame_recorder {
+ public:
+  gif_recorder(std::string path, FILE* file) : path_(std::move(path)), file_(file) {
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+  }
+  ~gif_recorder() override { discard(); }
+
+  void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) override {
+    if (!file_) return;
+    palette colours = expand(dac);
+    if (!have_frame_) {
+      first_retrace_ = retrace;
+      if (!start(colours)) return;
+    }
+    image next;
+    next.shown_at = retrace - first_retrace_;
+    if (!changes(pixels, colours, next)) return;  // the pending frame shows on
+    if (have_frame_ && !write(pending_, next.shown_at)) return;
+    pending_ = std::move(next);
+    have_frame_ = true;
+    std::memcpy(shown_pixels_, pixels, visible_bytes);
+    shown_colours_ = colours;
+  }
+
+  void finish(int64_t end) override {
+    if (!file_) return;
+    if (!gif_) {  // nothing was presented: the screen stayed dark all the run
+      first_retrace_ = 0;
+      if (!start(palette{})) return;
+      pending_ = image{0, 0, screen_width, screen_height, std::vector<GifPixelType>(visible_bytes)};
+      have_frame_ = true;
+    }
+    if (have_frame_ && !write(pending_, end - first_retrace_)) return;
+    have_frame_ = false;
+    close();
+  }
+
+ private:
+  static int put(GifFileType* gif, const GifByteType* bytes, int n) {
+    auto* self = static_cast<gif_recorder*>(gif->UserData);
+    size_t done = std::fwrite(bytes, 1, size_t(n), self->file_);
+    if (done < size_t(n)) self->write_errno_ = errno;
+    return int(done);
+  }
+
+  bool open_gif() {
+    int error = 0;
+    gif_ = EGifOpen(this, put, &error);
+    if (!gif_) return fail("giflib cannot start a GIF");
+    EGifSetGifVersion(gif_, true);
+    return true;
+  }
+
+  // The screen with the first frame's palette as the global colour table, then the loop.
+  bool start(const palette& colours) {
+    if (!open_gif()) return false;
+    global_ = colours;
+    ColorMapObject map{palette_size, colour_bits, false, global_.data()};
+    return ok(EGifPutScreenDesc(gif_, screen_width, screen_height, colour_bits, 0, &map)) &&
+           ok(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE)) &&
+           ok(EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0")) &&
+           ok(EGifPutExtensionBlock(gif_, sizeof netscape_loop_forever, netscape_loop_forever)) &&
+           ok(EGifPutExtensionTrailer(gif_));
+  }
+
+  // Fills `out` with the rectangle that differs on the screen from the frame shown before (all of
+  // it for the first frame); false if nothing does.
+  bool changes(const uint8_t* pixels, const palette& colours, image& out) {
+    uint32_t now[palette_size], before[palette_size];
+    bool recoloured[palette_size];
+    bool any_recoloured = false;
+    for (int i = 0; i < palette_size; ++i) {
+      now[i] = packed(colours[i]);
+      before[i] = have_frame_ ? packed(shown_colours_[i]) : ~0u;  // nothing matches a first frame
+      recoloured[i] = now[i] != before[i];
+      any_recoloured = any_recoloured || recoloured[i];
+    }
+    int left = screen_width, right = -1, top = screen_height, bottom = -1;
+    for (int y = 0; y < screen_height; ++y) {
+      const uint8_t* row = pixels + y * screen_width;
+      const uint8_t* shown = shown_pixels_ + y * screen_width;
+      bool* mark = changed_ + y * screen_width;
+      int first = screen_width, last = -1;
+      // Most of the screen stays as it was: eight equal bytes of entries that kept their colour
+      // are passed over at once.
+      for (int x = 0; x < screen_width; x += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, row + x, 8);
+        std::memcpy(&b, shown + x, 8);
+        if (a == b) {
+          bool any = false;
+          if (any_recoloured)
+            for (int i = x; i < x + 8; ++i) any |= recoloured[row[i]];
+          if (!any) {
+            std::memset(mark + x, 0, 8);
+            continue;
+          }
+        }
+        for (int i = x; i < x + 8; ++i) {
+          mark[i] = now[row[i]] != before[shown[i]];
+          if (mark[i]) {
+            first = std::min(first, i);
+            last = i;
+          }
+        }
+      }
+      if (last < 0) continue;
+      left = std::min(left, first);
+      right = std::max(right, last);
+      top = std::min(top, y);
+      bottom = y;
+    }
+    if (right < 0) return false;
+
+    out.left = left;
+    out.top = top;
+    out.width = right - left + 1;
+    out.height = bottom - top + 1;
+    bool used[palette_size] = {};
+    bool all_changed = true;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x) {
+        int at = y * screen_width + x;
+        if (changed_[at])
+          used[pixels[at]] = true;
+        else
+          all_changed = false;
+      }
+    // The lowest index the changed pixels leave free stands for "as before"; without one the
+    // rectangle is written whole (and then every entry is drawn anyway).
+    out.transparent = NO_TRANSPARENT_COLOR;
+    for (int i = 0; i < palette_size && out.transparent < 0 && !all_changed; ++i)
+      if (!used[i]) out.transparent = i;
+    out.pixels.resize(size_t(out.width) * size_t(out.height));
+    GifPixelType* p = out.pixels.data();
+    for (int y = top; y <= bottom; ++y) {
+      const uint8_t* row = pixels + y * screen_width;
+      const bool* mark = changed_ + y * screen_width;
+      if (out.transparent < 0) {
+        p = std::copy(row + left, row + right + 1, p);
+        continue;
+      }
+      for (int x = left; x <= right; ++x) *p++ = mark[x] ? row[x] : GifPixelType(out.transparent);
+    }
+
+    // The global table serves while every entry drawn has the colour it has there. A local table
+    // needs only the entries up to the highest one written (or the transparent one), rounded up
+    // to a power of two.
+    int highest = std::max(out.transparent, 0);
+    out.local_colours = false;
+    for (int i = 0; i < palette_size; ++i) {
+      if (!used[i]) continue;
+      highest = std::max(highest, i);
+      out.local_colours = out.local_colours || !same(colours[i], global_[i]);
+    }
+    out.colours_bits = 1;
+    while ((1 << out.colours_bits) <= highest) ++out.colours_bits;
+    out.colours = colours;
+    return true;
+  }
+
+  // Writes `f` to show until `until` retraces after the first frame.
+  bool write(const image& f, int64_t until) {
+    int64_t delay = std::max<int64_t>(0, hundredths(until) - hundredths(f.shown_at));
+    int first = int(std::min<int64_t>(delay, max_delay));
+    ColorMapObject local{1 << f.colours_bits, f.colours_bits, false,
+                         const_cast<GifColorType*>(f.colours.data())};
+    forget_local_colours();
+    if (!put_control(first, f.transparent) ||
+        !ok(EGifPutImageDesc(gif_, f.left, f.top, f.width, f.height, false,
+                             f.local_colours ? &local : nullptr)) ||
+        !ok(EGifPutLine(gif_, const_cast<GifPixelType*>(f.pixels.data()), int(f.pixels.size()))))
+      return false;
+    // A frame that shows longer than the field can say goes on in invisible 1 x 1 frames.
+    for (delay -= first; delay > 0; delay -= max_delay) {
+      GifPixelType clear = 0;
+      forget_local_colours();
+      if (!put_control(int(std::min<int64_t>(delay, max_delay)), 0) ||
+          !ok(EGifPutImageDesc(gif_, 0, 0, 1, 1, false, nullptr)) ||
+          !ok(EGifPutLine(gif_, &clear, 1)))
+        return false;
+    }
+    return true;
+  }
+
+  // giflib 5.2 drops the last image's local table without freeing it when the next image has
+  // none; it is freed here first.
+  void forget_local_colours() {
+    if (gif_->Image.ColorMap) GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
+
+  bool put_control(int delay, int transparent) {
+    GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, transparent};
+    GifByteType bytes[4];
+    EGifGCBToExtension(&control, bytes);
+    return ok(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes));
+  }
+
+  bool ok(int status) {
+    if (status == GIF_OK) return true;
+    const char* said = GifErrorString(gif_->Error);
+    return fail(write_errno_ ? std::strerror(write_errno_) : said ? said : "giflib failed");
+  }
+
+  // One line for the user, then no more recording; the show goes on.
+  bool fail(const std::string& why) {
+    host_error("INTRO_RECORD: cannot write " + path_ + ": " + why + "; recording stops");
+    discard();
+    return false;
+  }
+
+  // Writes the trailer and closes the file; a write that failed on the way is reported now.
+  void close() {
+    if (!file_) return;
+    int error;
+    if (gif_) EGifCloseFile(gif_, &error);  // frees the encoder whatever the write did
+    gif_ = nullptr;
+    int closed = std::fclose(file_);
+    file_ = nullptr;
+    int why = write_errno_ ? write_errno_ : closed != 0 ? errno : 0;
+    if (why)
+      host_error("INTRO_RECORD: cannot write " + path_ + ": " + std::strerror(why) +
+                 "; recording stops");
+  }
+
+  void discard() {
+    int error;
+    if (gif_) EGifCloseFile(gif_, &error);
+    gif_ = nullptr;
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+  }
+
+  std::string path_;
+  FILE* file_;
+  GifFileType* gif_ = nullptr;
+  int write_errno_ = 0;
+  palette global_{};
+  int64_t first_retrace_ = 0;
+  bool have_frame_ = false;  // pending_ holds a frame, and the shown_ ones what it shows
+  image pending_;
+  uint8_t shown_pixels_[visible_bytes] = {};
+  palette shown_colours_{};
+  bool changed_[visible_bytes] = {};  // by pixel, for the frame being looked at
+};
+
+}  // namespace
+
+std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why) {
+  FILE* file = std::fopen(path.c_str(), "wbe");
+  if (!file) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<gif_recorder>(path, file);
+}
+
+}  // namespace host

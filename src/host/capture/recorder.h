@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "adapter/dac.h"
+
+// Capture of the presented frames, whatever the presenter: an animated GIF of the run, PNG
+// screenshots of single frames.
+namespace host {
+
+class frame_recorder {
+ public:
+  virtual ~frame_recorder() = default;
+
+  // Called for every presented frame, with the retrace it was presented at (0 = program start).
+  virtual void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) = 0;
+
+  // Called once when the run ends (or mode 13h is left for good), at retrace `end`.
+  virtual void finish(int64_t end) = 0;
+};
+
+// Opens the GIF at once; nullptr, with `why`, if the file cannot be written.
+std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why);
+
+// Writes 320 x 200 pixels through the palette (0xFFRRGGBB) as a PNG; false, with `why`, on failure.
+bool write_png(const std::string& path, const uint8_t* pixels, const uint32_t* colours,
+               std::string& why);
+
+}  // namespace host

@@ -1,0 +1,124 @@
+#include "host/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/cp437.h"
+#include "dos/keyboard.h"
+#include "machine/machine.h"
+#include "machine/parts.h"
+#include "machine/power.h"
+#include "present/presenter.h"
+#include "adapter/retrace.h"
+#include "dos/terminal.h"
+
+namespace host {
+namespace {
+
+// The scan code of an extended key, handed out by the getch after the one that returned 0.
+int pending_scan = -1;
+
+// The text's bytes as they go to the terminal: UTF-8 by default, or DOS's own bytes.
+char out_buffer[4096];
+
+void write_all(const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(STDOUT_FILENO, p, n);
+    if (w < 0 && errno == EINTR) {
+      check_signals();
+      continue;
+    }
+    if (w <= 0) return;  // DOS reports no console errors to the program either
+    p += w;
+    n -= size_t(w);
+  }
+}
+
+bool key_can_come() {
+  if (keyboard_scripted()) return keyboard_next_script_frame() >= 0;
+  return stdin_open() || machine_presenter().is_key_source();
+}
+
+[[noreturn]] void no_key_left() {
+  const char* why = keyboard_scripted()
+                        ? "INTRO_KEYS: the program waits for a key after the last scripted one"
+                        : "stdin: input ended while the program waits for a key, and no window is open";
+  host_error(why);
+  dos_exit(3);
+}
+
+// Waits for the next moment a key can arrive: the script's next frame, or input on stdin or in
+// the window (looked at every refresh).
+void wait_for_key_event() {
+  if (keyboard_scripted())
+    machine_wait_until(refresh_start(keyboard_next_script_frame()));
+  else
+    machine_wait_until(refresh_start(refresh_index(clock_now()) + 1),
+                       stdin_open() ? STDIN_FILENO : -1);
+}
+
+}  // namespace
+
+void console_reset(const power_up&) { pending_scan = -1; }
+
+void console_write(const char* text) { console_write(text, std::strlen(text)); }
+
+void console_write(const char* text, size_t length) {
+  host_call();
+  bool dos = machine_settings().console == console_kind::dos;
+  size_t used = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (used + 8 > sizeof out_buffer) {
+      write_all(out_buffer, used);
+      used = 0;
+    }
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (dos) {
+      if (c == '\n') out_buffer[used++] = '\r';
+      out_buffer[used++] = char(c);
+    } else if (c < 0x80) {
+      out_buffer[used++] = char(c);
+    } else {
+      for (const char* u = cp437_high_utf8[c - 0x80]; *u; ++u) out_buffer[used++] = *u;
+    }
+  }
+  write_all(out_buffer, used);
+}
+
+int getch() {
+  host_call();
+  if (pending_scan >= 0) {
+    int scan = pending_scan;
+    pending_scan = -1;
+    return scan;
+  }
+  for (;;) {
+    stdin_pull_keys();
+    if (keyboard_waiting()) {
+      bios_key k = keyboard_take();
+      if (k.ascii == 0) pending_scan = k.scan;
+      return k.ascii;
+    }
+    if (!key_can_come()) no_key_left();
+    wait_for_key_event();
+  }
+}
+
+bool kbhit() {
+  host_call();
+  if (pending_scan >= 0) return true;
+  stdin_pull_keys();
+  if (keyboard_waiting()) {
+    if (keyboard_front().ascii == ascii_ctrl_c) {
+      keyboard_take();
+      dos_break();
+    }
+    return true;
+  }
+  if (!key_can_come()) no_key_left();
+  return false;
+}
+
+}  // namespace host

@@ -1,0 +1,148 @@
+#include "host/dosfile.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "machine/machine.h"
+
+namespace host {
+
+struct dos_file {
+  FILE* stream;
+  bool text;
+  bool eof;
+};
+
+namespace {
+
+constexpr int ctrl_z = 0x1A;  // DOS's end of a text file
+
+// One byte from the underlying stream with text-mode rules, without touching the eof flag.
+int raw_get(dos_file* f) {
+  for (;;) {
+    int c = std::fgetc(f->stream);
+    if (c == EOF) return dos_eof;
+    if (!f->text) return c;
+    if (c == '\r') continue;
+    if (c == ctrl_z) {
+      std::ungetc(c, f->stream);  // stays in the way of every later read
+      return dos_eof;
+    }
+    return c;
+  }
+}
+
+void unget(dos_file* f, int c) {
+  if (c != dos_eof) std::ungetc(c, f->stream);
+}
+
+}  // namespace
+
+dos_file* dos_fopen(const char* name, const char* mode) {
+  host_call();
+  bool writing = mode[0] == 'w';
+  bool binary = std::strchr(mode, 'b') != nullptr;
+  FILE* s = std::fopen(name, writing ? "wb" : "rb");
+  if (!s) return nullptr;
+  // DOS opens files only; Linux would let a folder open for reading and fail every read.
+  struct stat st;
+  if (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(s);
+    return nullptr;
+  }
+  return new dos_file{s, !binary, false};
+}
+
+int dos_fclose(dos_file* f) {
+  host_call();
+  int r = std::fclose(f->stream);
+  delete f;
+  return r == 0 ? 0 : dos_eof;
+}
+
+int dos_fgetc(dos_file* f) {
+  host_call();
+  int c = raw_get(f);
+  if (c == dos_eof) f->eof = true;
+  return c;
+}
+
+bool dos_feof(const dos_file* f) {
+  host_call();
+  return f->eof;
+}
+
+int dos_fseek(dos_file* f, long offset) {
+  host_call();
+  f->eof = false;
+  return std::fseek(f->stream, offset, SEEK_SET) == 0 ? 0 : -1;
+}
+
+int dos_fprintf(dos_file* f, const char* format, ...) {
+  host_call();
+  char small[256];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) return n;
+  std::string text;
+  if (size_t(n) >= sizeof small) {
+    text.resize(size_t(n) + 1);
+    va_start(args, format);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    text.resize(size_t(n));
+  } else {
+    text.assign(small, size_t(n));
+  }
+  for (char c : text) {
+    if (f->text && c == '\n' && std::fputc('\r', f->stream) == EOF) return -1;
+    if (std::fputc(c, f->stream) == EOF) return -1;
+  }
+  return n;
+}
+
+int dos_fscan_decimal(dos_file* f, int width, int16_t* value) {
+  host_call();
+  int c;
+  do c = dos_fgetc(f);
+  while (c != dos_eof && std::isspace(c));
+  if (c == dos_eof) return dos_eof;
+
+  constexpr int none = -2;  // the width is used up and no character was read past it
+  char digits[16];
+  int used = 0;
+  if (c == '+' || c == '-') {
+    digits[used++] = char(c);
+    c = used < width ? raw_get(f) : none;
+  }
+  int signs = used;
+  while (c >= 0 && std::isdigit(c) && used < width && used < 15) {
+    digits[used++] = char(c);
+    c = used < width ? raw_get(f) : none;
+  }
+  if (c == dos_eof)
+    f->eof = true;
+  else if (c != none)
+    unget(f, c);
+  if (used == signs) return 0;
+  digits[used] = '\0';
+  *value = int16_t(std::strtol(digits, nullptr, 10));
+
+  // The "\n" of the format: any amount of white space, none required.
+  do c = raw_get(f);
+  while (c != dos_eof && std::isspace(c));
+  if (c == dos_eof)
+    f->eof = true;
+  else
+    unget(f, c);
+  return 1;
+}
+
+}  // namespace host

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "machine/settings.h"
+
+// The BIOS keyboard buffer: 15 keys, each an ASCII code and a scan code. Keys arrive from the
+// terminal, the window or the INTRO_KEYS script; a key typed into a full buffer is lost, as the
+// BIOS loses it (with a beep).
+namespace host {
+
+constexpr int keyboard_buffer_keys = 15;
+constexpr uint8_t ascii_ctrl_c = 3;
+
+struct bios_key {
+  uint8_t ascii;
+  uint8_t scan;
+};
+
+// A key typed now. Returns false when the buffer is full and the key is lost.
+bool keyboard_type(bios_key key);
+
+bool keyboard_waiting();
+bool keyboard_full();
+bios_key keyboard_front();
+bios_key keyboard_take();
+
+// The script: whether it is the key source, its keys typed by the start of retrace `frame`, and
+// the frame of its next key (-1 when none is left).
+bool keyboard_scripted();
+void keyboard_deliver_script(int64_t frame);
+int64_t keyboard_next_script_frame();
+
+}  // namespace host

@@ -1,0 +1,80 @@
+// INT 33h, the mouse driver, as far as a mode 13h program uses it:
+// AX=0 (reset)     AX = FFFFh, BX = 3 buttons; cursor centred and hidden
+// AX=1 (show)      the cursor level goes up by one, to at most 0; the cursor shows at level 0
+// AX=2 (hide)      the cursor level goes down by one; every hide needs a show to undo it
+// AX=3 (state)     CX = column 0-639, DX = row 0-199, BX = buttons (bit 0 left, 1 right, 2 middle)
+// AX=4 (position)  CX = column, DX = row, each taken as signed and clamped to the range
+#include "host/mouse.h"
+
+#include <algorithm>
+
+#include "dos/mouse_device.h"
+#include "machine/machine.h"
+#include "machine/parts.h"
+#include "present/presenter.h"
+
+namespace host {
+namespace {
+
+constexpr int cursor_level_hidden = -1;  // after a reset; 0 is shown
+
+uint16_t x = 0, y = 0;
+uint16_t buttons = 0;
+int cursor_level = cursor_level_hidden;
+
+void centre() {
+  x = (mouse_x_max + 1) / 2;
+  y = (mouse_y_max + 1) / 2;
+}
+
+uint16_t clamp_signed(uint16_t value, uint16_t max) {
+  return uint16_t(std::clamp<int>(int16_t(value), 0, max));
+}
+
+}  // namespace
+
+void mouse_reset(const power_up&) {
+  centre();
+  buttons = 0;
+  cursor_level = cursor_level_hidden;
+}
+
+void int33(mouse_regs& r) {
+  host_call();
+  switch (r.ax) {
+    case int33_reset:
+      centre();
+      cursor_level = cursor_level_hidden;
+      r.ax = mouse_driver_present;
+      r.bx = mouse_button_count;
+      break;
+    case int33_show_cursor:
+      if (cursor_level < 0) ++cursor_level;
+      break;
+    case int33_hide_cursor: --cursor_level; break;
+    case int33_get_state:
+      r.cx = x;
+      r.dx = y;
+      r.bx = buttons;
+      break;
+    case int33_set_position:
+      x = clamp_signed(r.cx, mouse_x_max);
+      y = clamp_signed(r.dx, mouse_y_max);
+      machine_presenter().move_pointer(x, y);
+      break;
+    default: break;
+  }
+}
+
+void mouse_device_moved(uint16_t to_x, uint16_t to_y) {
+  x = std::min(to_x, mouse_x_max);
+  y = std::min(to_y, mouse_y_max);
+}
+
+void mouse_device_buttons(uint16_t bits) { buttons = bits; }
+
+bool mouse_cursor_shown() { return cursor_level == 0; }
+uint16_t mouse_x() { return x; }
+uint16_t mouse_y() { return y; }
+
+}  // namespace host

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+#include "host/mouse.h"
+
+// The pointer device behind the mouse driver, and what the presenters need of the driver.
+namespace host {
+
+// Called by the window presenter as the real mouse moves (already mapped to driver units and
+// clamped) and as its buttons go down and up.
+void mouse_device_moved(uint16_t x, uint16_t y);
+void mouse_device_buttons(uint16_t bits);
+
+// For the presenter, which draws the driver's cursor over the frame while it is shown.
+bool mouse_cursor_shown();
+uint16_t mouse_x();
+uint16_t mouse_y();
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#include "machine/clock.h"
+
+#include "machine/parts.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <cerrno>
+
+namespace host {
+namespace {
+
+// 25.175 MHz: one dot is 40,000 / 1,007 ns exactly.
+constexpr int64_t ns_per_dot_num = 40'000;
+constexpr int64_t ns_per_dot_den = 1'007;
+
+bool is_virtual = false;
+int64_t start_ns = 0;
+dots virtual_now = 0;
+
+int64_t dots_to_ns(dots t) { return (t * ns_per_dot_num + ns_per_dot_den - 1) / ns_per_dot_den; }
+dots ns_to_dots(int64_t ns) { return ns * ns_per_dot_den / ns_per_dot_num; }
+
+}  // namespace
+
+int64_t real_ns() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void clock_reset(const power_up& p) {
+  is_virtual = p.config.clock == clock_kind::virtual_time;
+  start_ns = real_ns();
+  virtual_now = 0;
+}
+
+bool clock_is_virtual() { return is_virtual; }
+
+dots clock_now() { return is_virtual ? virtual_now : ns_to_dots(real_ns() - start_ns); }
+
+void clock_wait_until(dots t) {
+  if (is_virtual) {
+    if (t > virtual_now) virtual_now = t;
+    return;
+  }
+  int64_t target = start_ns + dots_to_ns(t);
+  timespec ts{time_t(target / 1'000'000'000), long(target % 1'000'000'000)};
+  // EINTR means a signal: return and let the machine handle it.
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+}
+
+void clock_wait_until_readable(int fd, dots t) {
+  if (is_virtual) {
+    pollfd p{fd, POLLIN, 0};
+    if (fd < 0 || poll(&p, 1, 0) <= 0) clock_wait_until(t);
+    return;
+  }
+  dots now = clock_now();
+  if (t <= now) return;
+  int64_t wait_ns = dots_to_ns(t - now);
+  timespec ts{time_t(wait_ns / 1'000'000'000), long(wait_ns % 1'000'000'000)};
+  pollfd p{fd, POLLIN, 0};
+  ppoll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, &ts, nullptr);
+}
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+
+#include "machine/settings.h"
+
+// The machine's time base, counted in ticks of the VGA's 25.175 MHz dot clock since the program
+// started. At the real clock it follows the monotonic clock; at the virtual clock it moves only
+// when the program waits, jumping straight to the moment it waits for.
+namespace host {
+
+using dots = int64_t;
+
+constexpr dots dot_clock_hz = 25'175'000;
+
+bool clock_is_virtual();
+
+// Now, in dots since the start.
+dots clock_now();
+
+// Waits until `t` (real: sleeps; virtual: moves time on). Returns early, with the time short of
+// `t`, only when a signal arrived.
+void clock_wait_until(dots t);
+
+// Waits until `t` or until `fd` is readable, whichever comes first (real clock only: at the
+// virtual clock the wait returns at once, with time at `t` if fd has nothing).
+void clock_wait_until_readable(int fd, dots t);
+
+// Monotonic nanoseconds, for measuring the presentation itself.
+int64_t real_ns();
+
+}  // namespace host

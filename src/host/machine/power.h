@@ -1,0 +1,12 @@
+#pragma once
+#include "host/program.h"
+#include "machine/settings.h"
+
+// Starting the machine. A program never needs power_on: the first host call starts the machine
+// from the INTRO_* environment. Tests call it to start from power-on with settings of their own
+// (headless, usually at the virtual clock), as often as they like.
+namespace host {
+
+void power_on(const settings& s);
+
+}  // namespace host

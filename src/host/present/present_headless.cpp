@@ -1,0 +1,20 @@
+#include "present/presenter.h"
+
+namespace host {
+namespace {
+
+// The machine without a monitor: frames are counted by the machine and go nowhere.
+class headless_presenter final : public presenter {
+ public:
+  void open() override {}
+  void present(const uint8_t*, const uint32_t*) override {}
+  void pump() override {}
+  void close() override {}
+  bool is_key_source() const override { return false; }
+};
+
+}  // namespace
+
+std::unique_ptr<presenter> make_headless_presenter() { return std::make_unique<headless_presenter>(); }
+
+}  // namespace host
