@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dos/bios_keys.h"
 #include "machine/settings.h"
 
 // The BIOS keyboard buffer: 15 keys, each an ASCII code and a scan code. Keys arrive from the
@@ -12,10 +13,6 @@ namespace host {
 constexpr int keyboard_buffer_keys = 15;
 constexpr uint8_t ascii_ctrl_c = 3;
 
-struct bios_key {
-  uint8_t ascii;
-  uint8_t scan;
-};
 
 // A key typed now. Returns false when the buffer is full and the key is lost.
 bool keyboard_type(bios_key key);

@@ -5,24 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/bios_keys.h"
+
 namespace host {
 namespace {
-
-struct named_key {
-  const char* name;
-  uint8_t ascii;
-  uint8_t scan;
-};
-
-// Names for keys that have no printable character, with the codes the BIOS gives them.
-constexpr named_key key_names[] = {
-    {"enter", 13, 0x1C}, {"space", 32, 0x39}, {"esc", 27, 0x01},  {"tab", 9, 0x0F},
-    {"backspace", 8, 0x0E}, {"up", 0, 0x48},  {"down", 0, 0x50},  {"left", 0, 0x4B},
-    {"right", 0, 0x4D},  {"f1", 0, 0x3B},    {"f2", 0, 0x3C},    {"f3", 0, 0x3D},
-    {"f4", 0, 0x3E},     {"f5", 0, 0x3F},    {"f6", 0, 0x40},    {"f7", 0, 0x41},
-    {"f8", 0, 0x42},     {"f9", 0, 0x43},    {"f10", 0, 0x44},   {"f11", 0, 0x85},
-    {"f12", 0, 0x86},
-};
 
 const std::string keys_accepted =
     "INTRO_KEYS accepts KEY@FRAME items separated by spaces, in frame order, e.g. \"enter@0 x@700\"; "
@@ -43,14 +29,11 @@ bool parse_key_name(const std::string& name, scripted_key& key) {
     key.scan = 0;
     return true;
   }
-  for (const named_key& k : key_names) {
-    if (name == k.name) {
-      key.ascii = k.ascii;
-      key.scan = k.scan;
-      return true;
-    }
-  }
-  return false;
+  bios_key k;
+  if (!key_named(name, k)) return false;
+  key.ascii = k.ascii;
+  key.scan = k.scan;
+  return true;
 }
 
 std::optional<std::string> parse_choice(env_lookup lookup, const char* var,

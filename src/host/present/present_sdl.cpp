@@ -44,20 +44,21 @@ void watch_x_connection() {
 }
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
-constexpr bios_key key_esc{27, 0x01};
 
 struct extended_key {
   SDL_Keycode sym;
-  uint8_t scan;
+  bios_key key;
 };
 // Keys without an ASCII code reach the program as 0 and then their scan code.
 constexpr extended_key extended_keys[] = {
-    {SDLK_UP, 0x48},     {SDLK_DOWN, 0x50},     {SDLK_LEFT, 0x4B},   {SDLK_RIGHT, 0x4D},
-    {SDLK_HOME, 0x47},   {SDLK_END, 0x4F},      {SDLK_PAGEUP, 0x49}, {SDLK_PAGEDOWN, 0x51},
-    {SDLK_INSERT, 0x52}, {SDLK_DELETE, 0x53},   {SDLK_F1, 0x3B},     {SDLK_F2, 0x3C},
-    {SDLK_F3, 0x3D},     {SDLK_F4, 0x3E},       {SDLK_F5, 0x3F},     {SDLK_F6, 0x40},
-    {SDLK_F7, 0x41},     {SDLK_F8, 0x42},       {SDLK_F9, 0x43},     {SDLK_F10, 0x44},
-    {SDLK_F11, 0x85},    {SDLK_F12, 0x86},
+    {SDLK_UP, key_up},         {SDLK_DOWN, key_down},       {SDLK_LEFT, key_left},
+    {SDLK_RIGHT, key_right},   {SDLK_HOME, key_home},       {SDLK_END, key_end},
+    {SDLK_PAGEUP, key_page_up}, {SDLK_PAGEDOWN, key_page_down}, {SDLK_INSERT, key_insert},
+    {SDLK_DELETE, key_delete}, {SDLK_F1, key_f1},           {SDLK_F2, key_f2},
+    {SDLK_F3, key_f3},         {SDLK_F4, key_f4},           {SDLK_F5, key_f5},
+    {SDLK_F6, key_f6},         {SDLK_F7, key_f7},           {SDLK_F8, key_f8},
+    {SDLK_F9, key_f9},         {SDLK_F10, key_f10},         {SDLK_F11, key_f11},
+    {SDLK_F12, key_f12},
 };
 
 // The mouse driver's cursor in screen pixels, hot spot at the tip: white inside a black edge, so
@@ -291,14 +292,14 @@ class window_presenter final : public presenter {
     }
     switch (k.sym) {
       case SDLK_RETURN:
-      case SDLK_KP_ENTER: keyboard_type({13, 0x1C}); return;
+      case SDLK_KP_ENTER: keyboard_type(key_enter); return;
       case SDLK_ESCAPE: keyboard_type(key_esc); return;
-      case SDLK_BACKSPACE: keyboard_type({8, 0x0E}); return;
-      case SDLK_TAB: keyboard_type({9, 0x0F}); return;
+      case SDLK_BACKSPACE: keyboard_type(key_backspace); return;
+      case SDLK_TAB: keyboard_type(key_tab); return;
       default: break;
     }
     for (const extended_key& x : extended_keys)
-      if (x.sym == k.sym) keyboard_type({0, x.scan});
+      if (x.sym == k.sym) keyboard_type(x.key);
     // Printable keys arrive as text input, in the user's keyboard layout.
   }
 
