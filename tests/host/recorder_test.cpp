@@ -5,6 +5,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -200,6 +201,54 @@ TEST(gif_recorder, delays_add_up_to_the_refresh_times) {
       shown += control(g.get(), int(k)).DelayTime;
     }
     EXPECT_EQ(shown, round100(c.end - c.retraces[0])) << c.name;
+    std::remove(path.c_str());
+  }
+}
+
+TEST(gif_recorder, at_half_rate_frames_are_two_refreshes_apart_and_no_delay_is_under_two) {
+  struct Case {
+    const char* name;
+    std::vector<int64_t> presented;
+    int64_t end;
+    std::vector<int64_t> taken;
+  };
+  std::vector<int64_t> every, every_other;
+  for (int64_t r = 0; r < 300; ++r) every.push_back(r);
+  for (int64_t r = 0; r < 300; r += 2) every_other.push_back(r);
+  const Case cases[] = {
+      {"every retrace for 300 frames", every, 300, every_other},
+      {"retraces skipped", {0, 1, 3, 4, 5, 8, 9, 10}, 11, {0, 3, 5, 8, 10}},
+      {"a first frame after the start", {41, 42, 43, 44, 45}, 46, {41, 43, 45}},
+      {"one frame", {7}, 8, {7}},
+  };
+  for (const Case& c : cases) {
+    std::string path = temp_path(".gif");
+    std::string why;
+    auto r = make_gif_recorder(path, why, record_rate::half);
+    ASSERT_TRUE(r) << why;
+    std::vector<shot> taken;
+    shot f{0, grey_ramp()};
+    for (int64_t retrace : c.presented) {
+      f.retrace = retrace;
+      f.s.put(int(retrace % 320), int(retrace / 320), 1);  // every frame draws something new
+      r->frame(f.retrace, f.s.pixels, f.s.dac);
+      if (std::find(c.taken.begin(), c.taken.end(), retrace) != c.taken.end()) taken.push_back(f);
+    }
+    EXPECT_TRUE(r->finish(c.end)) << c.name;
+    r.reset();
+
+    gif_file g = slurp(path);
+    ASSERT_TRUE(g) << c.name;
+    ASSERT_EQ(g->ImageCount, int(c.taken.size())) << c.name;
+    int64_t shown = 0;
+    for (size_t k = 0; k < c.taken.size(); ++k) {
+      EXPECT_EQ(shown, round100(c.taken[k] - c.taken[0])) << c.name << ", image " << k;
+      EXPECT_GE(control(g.get(), int(k)).DelayTime, 2) << c.name << ", image " << k;
+      shown += control(g.get(), int(k)).DelayTime;
+    }
+    int64_t over = shown - round100(c.end - c.taken[0]);
+    EXPECT_TRUE(over == 0 || over == 1) << c.name << ": " << over << " hundredths over the run";
+    expect_frames_come_back(path, taken);
     std::remove(path.c_str());
   }
 }
@@ -459,7 +508,7 @@ TEST(gif_recorder, a_write_error_is_said_once_and_recording_stops) {
   ASSERT_TRUE(r) << why;
   ::testing::internal::CaptureStderr();
   for (const shot& f : shots) r->frame(f.retrace, f.s.pixels, f.s.dac);
-  r->finish(100);
+  EXPECT_FALSE(r->finish(100));
   r.reset();
   std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("/dev/full: No space left on device"), std::string::npos) << said;

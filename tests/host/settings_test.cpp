@@ -27,12 +27,13 @@ TEST(settings, defaults_without_variables) {
   EXPECT_FALSE(s.keys_scripted);
   EXPECT_EQ(s.console, console_kind::utf8);
   EXPECT_FALSE(s.stats);
+  EXPECT_EQ(s.rate, record_rate::half);
 }
 
 TEST(settings, good_values) {
-  env = {{"INTRO_DISPLAY", "headless"}, {"INTRO_SCALE", "16"},     {"INTRO_CLOCK", "virtual"},
-         {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"}, {"INTRO_STATS", "1"},
-         {"INTRO_CONSOLE", "dos"}};
+  env = {{"INTRO_DISPLAY", "headless"},   {"INTRO_SCALE", "16"},       {"INTRO_CLOCK", "virtual"},
+         {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"},    {"INTRO_STATS", "1"},
+         {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}};
   settings s;
   ASSERT_FALSE(parse_settings(lookup, s));
   EXPECT_EQ(s.display, display_kind::headless);
@@ -42,6 +43,7 @@ TEST(settings, good_values) {
   EXPECT_EQ(s.dump_path, "a.dump");
   EXPECT_TRUE(s.stats);
   EXPECT_EQ(s.console, console_kind::dos);
+  EXPECT_EQ(s.rate, record_rate::all);
 }
 
 TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
@@ -61,6 +63,7 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
       {"INTRO_DUMP", "", "file path"},
       {"INTRO_RECORD", "", "file path"},
       {"INTRO_SCREENSHOT", "", "file path"},
+      {"INTRO_RECORD_RATE", "every", "half or all"},
       {"INTRO_STATS", "yes", "1"},
       {"INTRO_CONSOLE", "latin1", "utf8 or dos"},
   };

@@ -15,7 +15,7 @@ PASSES = 120
 # The frame presented at retrace k shows the screen after pass k-1, plus the feed step of pass k,
 # which draws a new character on passes 1, 10, 19, ...; so frame k is the dump of a run of k-1
 # passes when k is not 1 mod 9.
-COMPARED_FRAMES = (2, 9, 50, 101, PASSES)
+COMPARED_FRAMES = (2, 3, 9, 50, 101, 119, PASSES)
 
 
 def round100(refreshes):
@@ -42,17 +42,25 @@ def first_difference(a, b):
     return "pixel x %d y %d" % (i % 320, i // 320)
 
 
-class Recording(unittest.TestCase):
+class Recording:
+    """A recording of PASSES passes at one rate: every `step`-th presented frame, from the first."""
+    rate = None
+    step = None
+
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.gif = os.path.join(cls.tmp.name, "show.gif")
         cls.png = os.path.join(cls.tmp.name, "last.png")
         cls.result, cls.dump = scripted_show(PASSES, INTRO_RECORD=cls.gif,
-                                             INTRO_SCREENSHOT=cls.png)
+                                             INTRO_SCREENSHOT=cls.png, **cls.settings())
         lines = gifdump("info", cls.gif).splitlines()
         cls.frames = int(lines[0].split()[1])
         cls.delays = [int(line.split()[0]) for line in lines[1:]]
+
+    @classmethod
+    def settings(cls):
+        return {"INTRO_RECORD_RATE": cls.rate} if cls.rate else {}
 
     @classmethod
     def tearDownClass(cls):
@@ -60,8 +68,9 @@ class Recording(unittest.TestCase):
 
     def composed(self, k):
         """Frame k (1 = the first presented) as the GIF shows it."""
+        self.assertEqual((k - 1) % self.step, 0, "frame %d is not recorded" % k)
         out = os.path.join(self.tmp.name, "frame.rgb")
-        gifdump("frame", self.gif, str(k - 1), out)
+        gifdump("frame", self.gif, str((k - 1) // self.step), out)
         with open(out, "rb") as f:
             return f.read()
 
@@ -69,18 +78,22 @@ class Recording(unittest.TestCase):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
         self.assertEqual(self.result.stderr, b"")
 
-    def test_one_frame_a_pass(self):
-        self.assertEqual(self.frames, PASSES)
+    def test_one_image_for_each_recorded_frame(self):
+        self.assertEqual(self.frames, PASSES // self.step)
 
     def test_the_delays_follow_the_refresh_from_the_first_frame_to_the_end(self):
         shown = 0
-        for k, delay in enumerate(self.delays):
-            self.assertEqual(shown, round100(k), "start of frame %d" % (k + 1))
+        for j, delay in enumerate(self.delays):
+            self.assertEqual(shown, round100(j * self.step), "start of image %d" % j)
             shown += delay
-        self.assertEqual(shown, round100(PASSES))
+        # The last image shows at least as long as the others, so the file may run a hundredth
+        # longer than the show.
+        self.assertIn(shown - round100(PASSES), (0, 1) if self.step > 1 else (0,))
 
     def test_frames_show_what_shorter_runs_leave_on_the_screen(self):
         for k in COMPARED_FRAMES:
+            if (k - 1) % self.step:
+                continue
             with self.subTest(frame=k):
                 _, dump = scripted_show(k - 1)
                 expected, got = dump_rgb(dump), self.composed(k)
@@ -88,6 +101,26 @@ class Recording(unittest.TestCase):
                 if got != expected:
                     self.fail("frame %d differs from a run of %d passes first at %s"
                               % (k, k - 1, first_difference(got, expected)))
+
+    def test_two_runs_record_the_same_bytes(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            again = os.path.join(tmp, "again.gif")
+            scripted_show(PASSES, INTRO_RECORD=again, **self.settings())
+            with open(self.gif, "rb") as a, open(again, "rb") as b:
+                self.assertTrue(a.read() == b.read())
+
+
+class HalfRate(Recording, unittest.TestCase):
+    """The default: every other presented frame, so no delay is shorter than browsers play."""
+    step = 2
+
+    def test_every_delay_is_two_or_three_hundredths(self):
+        self.assertEqual(set(self.delays), {2, 3})
+
+
+class FullRate(Recording, unittest.TestCase):
+    rate = "all"
+    step = 1
 
     def test_the_screenshot_is_the_last_presented_frame(self):
         out = os.path.join(self.tmp.name, "png.rgb")
@@ -100,13 +133,6 @@ class Recording(unittest.TestCase):
                       % first_difference(shot, last))
         _, dump = scripted_show(PASSES - 1)  # the run's own final dump is one pass later
         self.assertTrue(shot == dump_rgb(dump))
-
-    def test_two_runs_record_the_same_bytes(self):
-        with tempfile.TemporaryDirectory() as tmp:
-            again = os.path.join(tmp, "again.gif")
-            scripted_show(PASSES, INTRO_RECORD=again)
-            with open(self.gif, "rb") as a, open(again, "rb") as b:
-                self.assertTrue(a.read() == b.read())
 
 
 class Failures(unittest.TestCase):

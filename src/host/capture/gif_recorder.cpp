@@ -13,6 +13,11 @@
 // Timing: the frame presented at retrace r shows from r refreshes after the first frame until the
 // next frame that changed something; its delay is the difference of those two times in whole
 // hundredths (rounded), so that the delays add up to the running time without drift.
+//
+// Rate: browsers play a delay under two hundredths as ten. At half rate a frame is taken only two
+// refreshes or more after the one taken before (every other retrace, 35.04 a second), so delays
+// are two or three hundredths; the last frame shows at least two, which may end the file up to a
+// hundredth after the run did. At full rate every presented frame is looked at.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -32,6 +37,7 @@ namespace host {
 namespace {
 
 constexpr int max_delay = 65535;  // hundredths: the field has 16 bits
+constexpr int shortest_played_delay = 2;  // hundredths: browsers play shorter ones as ten
 constexpr int colour_bits = 8;
 constexpr int palette_size = 256;
 constexpr uint8_t netscape_loop_forever[] = {1, 0, 0};  // sub-block 1, loop count 0
@@ -70,13 +76,15 @@ struct image {
 
 class gif_recorder final : public frame_recorder {
  public:
-  gif_recorder(std::string path, FILE* file) : path_(std::move(path)), file_(file) {
+  gif_recorder(std::string path, FILE* file, record_rate rate)
+      : path_(std::move(path)), file_(file), half_rate_(rate == record_rate::half) {
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   }
   ~gif_recorder() override { discard(); }
 
   void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) override {
-    if (!file_) return;
+    if (!file_ || retrace < next_taken_) return;
+    next_taken_ = retrace + (half_rate_ ? 2 : 1);
     palette colours = expand(dac);
     if (!have_frame_) {
       first_retrace_ = retrace;
@@ -92,17 +100,18 @@ class gif_recorder final : public frame_recorder {
     shown_colours_ = colours;
   }
 
-  void finish(int64_t end) override {
-    if (!file_) return;
+  bool finish(int64_t end) override {
+    if (!file_) return false;  // a write failed on the way, and said so
     if (!gif_) {  // nothing was presented: the screen stayed dark all the run
       first_retrace_ = 0;
-      if (!start(palette{})) return;
+      if (!start(palette{})) return false;
       pending_ = image{0, 0, screen_width, screen_height, std::vector<GifPixelType>(visible_bytes)};
       have_frame_ = true;
     }
-    if (have_frame_ && !write(pending_, end - first_retrace_)) return;
+    int shortest = half_rate_ ? shortest_played_delay : 0;
+    if (have_frame_ && !write(pending_, end - first_retrace_, shortest)) return false;
     have_frame_ = false;
-    close();
+    return close();
   }
 
  private:
@@ -229,9 +238,10 @@ class gif_recorder final : public frame_recorder {
     return true;
   }
 
-  // Writes `f` to show until `until` retraces after the first frame.
-  bool write(const image& f, int64_t until) {
-    int64_t delay = std::max<int64_t>(0, hundredths(until) - hundredths(f.shown_at));
+  // Writes `f` to show until `until` retraces after the first frame, for `shortest` hundredths at
+  // least.
+  bool write(const image& f, int64_t until, int64_t shortest = 0) {
+    int64_t delay = std::max(shortest, hundredths(until) - hundredths(f.shown_at));
     int first = int(std::min<int64_t>(delay, max_delay));
     ColorMapObject local{1 << f.colours_bits, f.colours_bits, false,
                          const_cast<GifColorType*>(f.colours.data())};
@@ -281,8 +291,8 @@ class gif_recorder final : public frame_recorder {
   }
 
   // Writes the trailer and closes the file; a write that failed on the way is reported now.
-  void close() {
-    if (!file_) return;
+  bool close() {
+    if (!file_) return false;
     int error;
     if (gif_) EGifCloseFile(gif_, &error);  // frees the encoder whatever the write did
     gif_ = nullptr;
@@ -292,6 +302,7 @@ class gif_recorder final : public frame_recorder {
     if (why)
       host_error("INTRO_RECORD: cannot write " + path_ + ": " + std::strerror(why) +
                  "; recording stops");
+    return why == 0;
   }
 
   void discard() {
@@ -307,6 +318,8 @@ class gif_recorder final : public frame_recorder {
   GifFileType* gif_ = nullptr;
   int write_errno_ = 0;
   palette global_{};
+  bool half_rate_;
+  int64_t next_taken_ = 0;  // frames presented before this retrace are not recorded
   int64_t first_retrace_ = 0;
   bool have_frame_ = false;  // pending_ holds a frame, and the shown_ ones what it shows
   image pending_;
@@ -317,13 +330,14 @@ class gif_recorder final : public frame_recorder {
 
 }  // namespace
 
-std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why) {
+std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why,
+                                                  record_rate rate) {
   FILE* file = std::fopen(path.c_str(), "wbe");
   if (!file) {
     why = std::strerror(errno);
     return nullptr;
   }
-  return std::make_unique<gif_recorder>(path, file);
+  return std::make_unique<gif_recorder>(path, file, rate);
 }
 
 }  // namespace host

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "adapter/dac.h"
+#include "machine/settings.h"
 
-// Capture of the presented frames, whatever the presenter: an animated GIF of the run, PNG
-// screenshots of single frames.
+// Capture of the presented frames, whatever the presenter: an animated GIF or a video of the run,
+// PNG screenshots of single frames.
 namespace host {
 
 class frame_recorder {
@@ -16,12 +17,19 @@ class frame_recorder {
   // Called for every presented frame, with the retrace it was presented at (0 = program start).
   virtual void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) = 0;
 
-  // Called once when the run ends (or mode 13h is left for good), at retrace `end`.
-  virtual void finish(int64_t end) = 0;
+  // Called once when the run ends (or mode 13h is left for good), at retrace `end`. False when
+  // the file could not be written completely; the reason has been said on stderr.
+  virtual bool finish(int64_t end) = 0;
 };
 
+// The recorder for `path`, chosen by its extension (.mp4, .webm, .mkv: a video; else a GIF, taking
+// frames at `rate`); opened at once. nullptr, with `why`, if the file cannot be written.
+std::unique_ptr<frame_recorder> make_recorder(const std::string& path, record_rate rate,
+                                              std::string& why);
+
 // Opens the GIF at once; nullptr, with `why`, if the file cannot be written.
-std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why);
+std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why,
+                                                  record_rate rate = record_rate::all);
 
 // Writes 320 x 200 pixels through the palette (0xFFRRGGBB) as a PNG; false, with `why`, on failure.
 bool write_png(const std::string& path, const uint8_t* pixels, const uint32_t* colours,

@@ -169,7 +169,7 @@ void start(const settings& s, bool from_environment) {
   recorder.reset();
   if (!current.record_path.empty()) {
     std::string why;
-    recorder = make_gif_recorder(current.record_path, why);
+    recorder = make_recorder(current.record_path, current.rate, why);
     if (!recorder) fail_setting("INTRO_RECORD: cannot write " + current.record_path + ": " + why);
   }
   screen = from_environment ? choose_presenter(current) : make_headless_presenter();

@@ -117,6 +117,9 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
     *path = value;
   }
 
+  if (auto e = parse_choice(lookup, "INTRO_RECORD_RATE", {"half", "all"}, chosen)) return e;
+  if (chosen >= 0) out.rate = chosen == 0 ? record_rate::half : record_rate::all;
+
   if (auto e = parse_choice(lookup, "INTRO_STATS", {"1"}, chosen)) return e;
   out.stats = chosen == 0;
 

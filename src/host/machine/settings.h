@@ -10,6 +10,7 @@ namespace host {
 enum class display_kind { automatic, window, headless, terminal };
 enum class clock_kind { real, virtual_time };
 enum class console_kind { utf8, dos };
+enum class record_rate { half, all };  // of a GIF: every other retrace, or every one
 
 // A key typed when retrace `frame` starts: an ASCII code, or ascii 0 and a scan code.
 struct scripted_key {
@@ -25,8 +26,10 @@ struct settings {
   bool keys_scripted = false;
   std::vector<scripted_key> keys;
   std::string dump_path;
-  std::string record_path;      // INTRO_RECORD: an animated GIF of every presented frame
+  std::string record_path;      // INTRO_RECORD: an animated GIF of the presented frames
   std::string screenshot_path;  // INTRO_SCREENSHOT: the last presented frame as a PNG at exit
+  // INTRO_RECORD_RATE: the frames a GIF takes
+  record_rate rate = record_rate::half;
   bool stats = false;
   console_kind console = console_kind::utf8;
 };
