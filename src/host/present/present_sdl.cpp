@@ -12,13 +12,13 @@
 #include <iterator>
 #include <string>
 
-#include "dos/cp437.h"
 #include "dos/keyboard.h"
 #include "machine/machine.h"
 #include "dos/mouse_device.h"
 #include "present/presenter.h"
 #include "capture/recorder.h"
 #include "present/sharp_scale.h"
+#include "present/window_input.h"
 #include "host/vga.h"
 
 namespace host {
@@ -45,22 +45,6 @@ void watch_x_connection() {
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 
-struct extended_key {
-  SDL_Keycode sym;
-  bios_key key;
-};
-// Keys without an ASCII code reach the program as 0 and then their scan code.
-constexpr extended_key extended_keys[] = {
-    {SDLK_UP, key_up},         {SDLK_DOWN, key_down},       {SDLK_LEFT, key_left},
-    {SDLK_RIGHT, key_right},   {SDLK_HOME, key_home},       {SDLK_END, key_end},
-    {SDLK_PAGEUP, key_page_up}, {SDLK_PAGEDOWN, key_page_down}, {SDLK_INSERT, key_insert},
-    {SDLK_DELETE, key_delete}, {SDLK_F1, key_f1},           {SDLK_F2, key_f2},
-    {SDLK_F3, key_f3},         {SDLK_F4, key_f4},           {SDLK_F5, key_f5},
-    {SDLK_F6, key_f6},         {SDLK_F7, key_f7},           {SDLK_F8, key_f8},
-    {SDLK_F9, key_f9},         {SDLK_F10, key_f10},         {SDLK_F11, key_f11},
-    {SDLK_F12, key_f12},
-};
-
 // The mouse driver's cursor in screen pixels, hot spot at the tip: white inside a black edge, so
 // that it shows on every colour.
 constexpr const char* cursor_arrow[] = {
@@ -71,30 +55,6 @@ constexpr const char* cursor_arrow[] = {
 constexpr uint32_t cursor_edge = 0xFF000000, cursor_fill = 0xFFFFFFFF;
 
 constexpr int mouse_columns = mouse_x_max + 1, mouse_rows = mouse_y_max + 1;
-
-// A typed character as code page 437, or 0 if the code page has none for it.
-uint8_t cp437_from_utf8(const char* utf8, size_t length) {
-  if (length == 1) return uint8_t(utf8[0]) < 0x80 ? uint8_t(utf8[0]) : 0;
-  for (int i = 0; i < 128; ++i) {
-    const char* c = cp437_high_utf8[i];
-    if (std::strlen(c) == length && std::memcmp(c, utf8, length) == 0) return uint8_t(0x80 + i);
-  }
-  return 0;
-}
-
-void type_text(const char* text) {
-  const char* p = text;
-  while (*p) {
-    size_t n = 1;
-    unsigned char lead = static_cast<unsigned char>(*p);
-    if (lead >= 0xF0) n = 4;
-    else if (lead >= 0xE0) n = 3;
-    else if (lead >= 0xC0) n = 2;
-    if (std::strlen(p) < n) return;
-    if (uint8_t c = cp437_from_utf8(p, n)) keyboard_type({c, 0});
-    p += n;
-  }
-}
 
 // Ctrl+F12: the frame presented last, as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current
 // directory; the milliseconds keep two presses in a second apart.
@@ -170,7 +130,9 @@ class window_presenter final : public presenter {
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
           break;
         case SDL_KEYDOWN: key_down(e.key.keysym); break;
-        case SDL_TEXTINPUT: type_text(e.text.text); break;
+        case SDL_TEXTINPUT:
+          for (char c : typed_text_cp437(e.text.text)) keyboard_type({uint8_t(c), 0});
+          break;
         case SDL_MOUSEMOTION: pointer_moved(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: button_changed(e.button.button, e.type == SDL_MOUSEBUTTONDOWN); break;
@@ -200,12 +162,10 @@ class window_presenter final : public presenter {
   // To the middle of the unit on the picture. The motion the warp itself causes is ignored, so the
   // driver keeps the very position the program set.
   void move_pointer(uint16_t x, uint16_t y) override {
-    if (!window_ || picture_.w <= 0 || picture_.h <= 0) return;
-    int ox = picture_.x + (2 * x + 1) * picture_.w / (2 * mouse_columns);
-    int oy = picture_.y + (2 * y + 1) * picture_.h / (2 * mouse_rows);
-    int ww, wh, ow, oh;
-    if (!window_and_output_size(ww, wh, ow, oh)) return;
-    warped_to_ = {ox * ww / ow, oy * wh / oh};
+    if (!window_) return;
+    std::optional<window_point> p = window_point_of(geometry(), {x, y});
+    if (!p) return;
+    warped_to_ = {p->x, p->y};
     warp_pending_ = true;
     SDL_WarpMouseInWindow(window_, warped_to_.x, warped_to_.y);
   }
@@ -232,21 +192,21 @@ class window_presenter final : public presenter {
   }
 
   // Window points (mouse events) and output pixels (picture_) differ on a high-DPI display.
-  bool window_and_output_size(int& ww, int& wh, int& ow, int& oh) {
-    SDL_GetWindowSize(window_, &ww, &wh);
-    return SDL_GetRendererOutputSize(renderer_, &ow, &oh) == 0 && ww > 0 && wh > 0 && ow > 0 && oh > 0;
+  window_geometry geometry() {
+    window_geometry g{};
+    SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
+    if (SDL_GetRendererOutputSize(renderer_, &g.output_w, &g.output_h) != 0) g.output_w = 0;
+    g.picture_x = picture_.x, g.picture_y = picture_.y;
+    g.picture_w = picture_.w, g.picture_h = picture_.h;
+    return g;
   }
 
-  // The real pointer, from window points to driver units on the letterboxed picture, clamped.
+  // The real pointer, to driver units on the letterboxed picture.
   void pointer_moved(int wx, int wy) {
     if (warp_pending_ && wx == warped_to_.x && wy == warped_to_.y) return;  // the warp's own motion
     warp_pending_ = false;
-    int ww, wh, ow, oh;
-    if (picture_.w <= 0 || picture_.h <= 0 || !window_and_output_size(ww, wh, ow, oh)) return;
-    int ox = wx * ow / ww - picture_.x, oy = wy * oh / wh - picture_.y;
-    int x = ox < 0 ? 0 : ox * mouse_columns / picture_.w;
-    int y = oy < 0 ? 0 : oy * mouse_rows / picture_.h;
-    mouse_device_moved(uint16_t(std::min<int>(x, mouse_x_max)), uint16_t(std::min<int>(y, mouse_y_max)));
+    if (std::optional<mouse_units> u = mouse_units_at(geometry(), {wx, wy}))
+      mouse_device_moved(u->x, u->y);
   }
 
   void button_changed(uint8_t button, bool down) {
@@ -277,30 +237,17 @@ class window_presenter final : public presenter {
   }
 
   void key_down(const SDL_Keysym& k) {
-    if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
-      bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-      SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      return;  // the host's key: it never reaches the program
+    window_key key = window_key_down(k.sym, k.mod);
+    switch (key.action) {
+      case window_key_action::type: keyboard_type(key.key); break;
+      case window_key_action::toggle_full_screen: {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        break;
+      }
+      case window_key_action::save_screenshot: save_screenshot(title_); break;
+      case window_key_action::none: break;
     }
-    if (k.sym == SDLK_F12 && (k.mod & KMOD_CTRL)) {
-      save_screenshot(title_);
-      return;  // the host's key too
-    }
-    if ((k.mod & KMOD_CTRL) && k.sym >= SDLK_a && k.sym <= SDLK_z) {
-      keyboard_type({uint8_t(k.sym - SDLK_a + 1), 0});
-      return;
-    }
-    switch (k.sym) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER: keyboard_type(key_enter); return;
-      case SDLK_ESCAPE: keyboard_type(key_esc); return;
-      case SDLK_BACKSPACE: keyboard_type(key_backspace); return;
-      case SDLK_TAB: keyboard_type(key_tab); return;
-      default: break;
-    }
-    for (const extended_key& x : extended_keys)
-      if (x.sym == k.sym) keyboard_type(x.key);
-    // Printable keys arrive as text input, in the user's keyboard layout.
   }
 
   int scale_;

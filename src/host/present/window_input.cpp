@@ -1,0 +1,105 @@
+#include "present/window_input.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dos/cp437.h"
+#include "host/mouse.h"
+
+namespace host {
+namespace {
+
+struct extended_key {
+  SDL_Keycode sym;
+  bios_key key;
+};
+// Keys without an ASCII code reach the program as 0 and then their scan code.
+constexpr extended_key extended_keys[] = {
+    {SDLK_UP, key_up},          {SDLK_DOWN, key_down},
+    {SDLK_LEFT, key_left},      {SDLK_RIGHT, key_right},
+    {SDLK_HOME, key_home},      {SDLK_END, key_end},
+    {SDLK_PAGEUP, key_page_up}, {SDLK_PAGEDOWN, key_page_down},
+    {SDLK_INSERT, key_insert},  {SDLK_DELETE, key_delete},
+    {SDLK_F1, key_f1},          {SDLK_F2, key_f2},
+    {SDLK_F3, key_f3},          {SDLK_F4, key_f4},
+    {SDLK_F5, key_f5},          {SDLK_F6, key_f6},
+    {SDLK_F7, key_f7},          {SDLK_F8, key_f8},
+    {SDLK_F9, key_f9},          {SDLK_F10, key_f10},
+    {SDLK_F11, key_f11},        {SDLK_F12, key_f12},
+};
+
+// Keys with an ASCII code of their own that SDL gives no text for.
+constexpr extended_key control_keys[] = {
+    {SDLK_RETURN, key_enter}, {SDLK_KP_ENTER, key_enter},      {SDLK_ESCAPE, key_esc},
+    {SDLK_TAB, key_tab},      {SDLK_BACKSPACE, key_backspace},
+};
+
+constexpr int mouse_columns = mouse_x_max + 1, mouse_rows = mouse_y_max + 1;
+
+window_key typed(bios_key k) { return {window_key_action::type, k}; }
+
+// One UTF-8 character as code page 437, or 0 if the code page has none for it.
+uint8_t cp437_from_utf8(const char* utf8, size_t length) {
+  if (length == 1) return uint8_t(utf8[0]) < 0x80 ? uint8_t(utf8[0]) : 0;
+  for (int i = 0; i < 128; ++i) {
+    const char* c = cp437_high_utf8[i];
+    if (std::strlen(c) == length && std::memcmp(c, utf8, length) == 0) return uint8_t(0x80 + i);
+  }
+  return 0;
+}
+
+// The length of the UTF-8 sequence a byte leads; a stray continuation byte counts as one.
+size_t utf8_length(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+bool usable(const window_geometry& g) {
+  return g.window_w > 0 && g.window_h > 0 && g.output_w > 0 && g.output_h > 0 && g.picture_w > 0 &&
+         g.picture_h > 0;
+}
+
+}  // namespace
+
+window_key window_key_down(SDL_Keycode sym, uint16_t mod) {
+  bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+  if (enter && (mod & KMOD_ALT)) return {window_key_action::toggle_full_screen, {}};
+  if (sym == SDLK_F12 && (mod & KMOD_CTRL)) return {window_key_action::save_screenshot, {}};
+  // Ctrl with a letter is its control code, Ctrl+A 1 to Ctrl+Z 26; SDL types no text for it.
+  if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z)
+    return typed({uint8_t(sym - SDLK_a + 1), 0});
+  for (const extended_key& k : control_keys)
+    if (k.sym == sym) return typed(k.key);
+  for (const extended_key& k : extended_keys)
+    if (k.sym == sym) return typed(k.key);
+  return {window_key_action::none, {}};
+}
+
+std::string typed_text_cp437(const char* utf8) {
+  std::string out;
+  for (const char* p = utf8; *p;) {
+    size_t n = utf8_length(static_cast<unsigned char>(*p));
+    if (std::strlen(p) < n) break;  // a character cut short ends the text
+    if (uint8_t c = cp437_from_utf8(p, n)) out += char(c);
+    p += n;
+  }
+  return out;
+}
+
+std::optional<mouse_units> mouse_units_at(const window_geometry& g, window_point p) {
+  if (!usable(g)) return std::nullopt;
+  int ox = p.x * g.output_w / g.window_w - g.picture_x;
+  int oy = p.y * g.output_h / g.window_h - g.picture_y;
+  int x = ox < 0 ? 0 : ox * mouse_columns / g.picture_w;
+  int y = oy < 0 ? 0 : oy * mouse_rows / g.picture_h;
+  return mouse_units{uint16_t(std::min<int>(x, mouse_x_max)),
+                     uint16_t(std::min<int>(y, mouse_y_max))};
+}
+
+std::optional<window_point> window_point_of(const window_geometry& g, mouse_units u) {
+  if (!usable(g)) return std::nullopt;
+  int ox = g.picture_x + (2 * u.x + 1) * g.picture_w / (2 * mouse_columns);
+  int oy = g.picture_y + (2 * u.y + 1) * g.picture_h / (2 * mouse_rows);
+  return window_point{ox * g.window_w / g.output_w, oy * g.window_h / g.output_h};
+}
+
+}  // namespace host
