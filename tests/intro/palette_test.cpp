@@ -1,11 +1,13 @@
-// Palette effects, checked against the DAC's own entries after each call.
+// Palette effects, checked against the DAC's own entries after each call and, for the rotations,
+// after each step while the call runs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "adapter/dac.h"
-#include "machine/power.h"
 #include "intro.h"
+#include "machine/power.h"
 
 namespace {
 
@@ -32,17 +34,28 @@ levels filled(int16_t v) {
   return p;
 }
 
-::testing::AssertionResult dac_holds(const levels& want) {
-  const host::dac_entry* e = host::dac_entries();
+::testing::AssertionResult dac_holds(const levels& got, const levels& want) {
   for (int i = 0; i < entries; ++i) {
-    if (e[i].red != want.r[i] || e[i].green != want.g[i] || e[i].blue != want.b[i])
+    if (got.r[i] != want.r[i] || got.g[i] != want.g[i] || got.b[i] != want.b[i])
       return ::testing::AssertionFailure()
-             << "entry " << i << " is (" << int(e[i].red) << ", " << int(e[i].green) << ", "
-             << int(e[i].blue) << "), want (" << want.r[i] << ", " << want.g[i] << ", " << want.b[i]
-             << ")";
+             << "entry " << i << " is (" << got.r[i] << ", " << got.g[i] << ", " << got.b[i]
+             << "), want (" << want.r[i] << ", " << want.g[i] << ", " << want.b[i] << ")";
   }
   return ::testing::AssertionSuccess();
 }
+
+levels dac_now() {
+  const host::dac_entry* e = host::dac_entries();
+  levels now;
+  for (int i = 0; i < entries; ++i) {
+    now.r[i] = e[i].red;
+    now.g[i] = e[i].green;
+    now.b[i] = e[i].blue;
+  }
+  return now;
+}
+
+::testing::AssertionResult dac_holds(const levels& want) { return dac_holds(dac_now(), want); }
 
 class palette_effects : public ::testing::Test {
  protected:
@@ -72,6 +85,48 @@ TEST_F(palette_effects, every_rotation_ends_with_the_palette_it_started_with) {
     for (int16_t anzahl : counts) {
       rot.rotate(anzahl);
       EXPECT_TRUE(dac_holds(start)) << rot.name << "(" << anzahl << ")";
+    }
+  }
+}
+
+// The DAC after each pass over all 256 entries, taken as entry 255 is written.
+std::vector<levels> passes_seen;
+
+void take_pass(uint8_t entry) {
+  if (entry != 255) return;
+  passes_seen.push_back(dac_now());
+}
+
+// While a rotation runs, each step adds one to its component of every entry (63 becomes 0) and
+// leaves the other two; the pass after the last step puts the saved component back.
+TEST_F(palette_effects, each_rotation_step_adds_one_to_its_component_only) {
+  struct rotation {
+    const char* name;
+    void (*rotate)(int16_t);
+    int16_t (levels::*component)[entries];
+  };
+  const rotation rotations[] = {
+      {"palrotater", intro::palrotater, &levels::r},
+      {"palrotateg", intro::palrotateg, &levels::g},
+      {"palrotateb", intro::palrotateb, &levels::b},
+  };
+  const int16_t counts[] = {-1, 0, 1, 63, 64};
+  host::dac_watch_entries(take_pass);
+  for (const rotation& rot : rotations) {
+    for (int16_t anzahl : counts) {
+      passes_seen.clear();
+      rot.rotate(anzahl);
+      int steps = anzahl < 0 ? 0 : anzahl + 1;
+      ASSERT_EQ(passes_seen.size(), size_t(steps + 1)) << rot.name << "(" << anzahl << ")";
+      for (int step = 1; step <= steps; ++step) {
+        levels want = start;
+        for (int i = 0; i < entries; ++i)
+          (want.*rot.component)[i] = int16_t(((want.*rot.component)[i] + step) % 64);
+        EXPECT_TRUE(dac_holds(passes_seen[step - 1], want))
+            << rot.name << "(" << anzahl << ") after step " << step;
+      }
+      EXPECT_TRUE(dac_holds(passes_seen.back(), start))
+          << rot.name << "(" << anzahl << ") restored";
     }
   }
 }

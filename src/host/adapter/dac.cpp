@@ -15,6 +15,7 @@ constexpr uint8_t component_mask = 0x3F;
 dac_entry entries[256];
 uint8_t read_index = 0, read_component = 0;
 uint8_t write_index = 0, write_component = 0;
+dac_entry_watcher entry_watcher = nullptr;
 
 uint8_t& component(dac_entry& e, uint8_t which) {
   return which == 0 ? e.red : which == 1 ? e.green : e.blue;
@@ -25,6 +26,7 @@ uint8_t& component(dac_entry& e, uint8_t which) {
 void dac_reset(const power_up&) {
   std::memcpy(entries, default_palette, sizeof entries);  // the BIOS loads it at boot
   read_index = read_component = write_index = write_component = 0;
+  entry_watcher = nullptr;
 }
 
 void dac_load_default_palette() { std::memcpy(entries, default_palette, sizeof entries); }
@@ -52,9 +54,12 @@ void dac_write_data(uint8_t value) {
   component(entries[write_index], write_component) = value & component_mask;
   if (++write_component == 3) {
     write_component = 0;
-    ++write_index;
+    uint8_t written = write_index++;
+    if (entry_watcher) entry_watcher(written);
   }
 }
+
+void dac_watch_entries(dac_entry_watcher watcher) { entry_watcher = watcher; }
 
 const dac_entry* dac_entries() { return entries; }
 

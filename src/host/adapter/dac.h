@@ -19,6 +19,11 @@ uint8_t dac_read_data();
 void dac_write_data(uint8_t value);
 const dac_entry* dac_entries();
 
+// Called after each write of 3C9h that completes an entry (its blue), with the entry's number,
+// so that a test can follow a palette effect while it runs. Power-on clears it.
+using dac_entry_watcher = void (*)(uint8_t entry);
+void dac_watch_entries(dac_entry_watcher watcher);
+
 // The standard mode 13h palette the BIOS loads on a mode set.
 extern const dac_entry default_palette[256];
 
