@@ -68,3 +68,38 @@ TEST_F(retrace_test, mode_set_waits_out_the_retrace_in_progress) {
   int10_set_mode(mode_13h);  // between retraces: no wait
   EXPECT_EQ(clock_now(), vsync_dots);
 }
+
+// A polling program held up between two reads (its process stopped): after less than a refresh
+// since the last read it is answered the edge it missed, at once; after a refresh or more it goes
+// on from now, rather than being answered every missed edge in turn, each at once.
+TEST(retrace_stall, polling_goes_on_from_now_after_a_refresh_or_more) {
+  const dots P = refresh_period_dots, V = vsync_dots;
+  struct Case {
+    const char* name;
+    dots stall_to;  // the last read before it was at V, just after retrace 0
+    dots answered_at;
+    bool in_retrace;
+    dots next_answered_at;
+    bool next_in_retrace;
+  };
+  const Case cases[] = {
+      {"into retrace 1: the edge missed, at once", P + V / 2, P + V / 2, true, P + V, false},
+      {"a dot short of a refresh", V + P - 1, V + P - 1, true, P + V, false},
+      {"a whole refresh: from now", V + P, 2 * P, true, 2 * P + V, false},
+      {"ten refreshes, mid-picture: from now", V + 10 * P + 1000, 11 * P, true, 11 * P + V, false},
+      {"into retrace 10: from now", 10 * P + 5, 10 * P + V, false, 11 * P, true},
+  };
+  for (const Case& c : cases) {
+    power_on(virtual_machine());
+    inportb(input_status_1);
+    inportb(input_status_1);
+    ASSERT_EQ(clock_now(), V) << c.name;
+    clock_wait_until(c.stall_to);  // time passes with no host call: the run of reads goes on
+    EXPECT_EQ(inportb(input_status_1) & status_vretrace, c.in_retrace ? status_vretrace : 0)
+        << c.name;
+    EXPECT_EQ(clock_now(), c.answered_at) << c.name;
+    EXPECT_EQ(inportb(input_status_1) & status_vretrace, c.next_in_retrace ? status_vretrace : 0)
+        << c.name << ", the read after";
+    EXPECT_EQ(clock_now(), c.next_answered_at) << c.name << ", the read after";
+  }
+}
