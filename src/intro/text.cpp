@@ -7,6 +7,7 @@ namespace {
 
 constexpr uint8_t terminator = '<';
 constexpr uint8_t line_break = '>';
+constexpr uint8_t string_end = 0;  // a C string that lacks the terminator ends here
 constexpr int16_t glyph_step = 8;
 constexpr int16_t line_end_x = 310;
 
@@ -41,6 +42,7 @@ void puttxt(int16_t xx, int16_t yy, const char* text, int16_t col) {
   int16_t xorg = xx;
   int16_t kk = 0;
   uint8_t bst = uint8_t(text[0]);
+  if (bst == string_end) return;
   // The first character comes before the terminator test: a leading '<' is a character.
   do {
     if (bst == line_break) {
@@ -56,7 +58,7 @@ void puttxt(int16_t xx, int16_t yy, const char* text, int16_t col) {
     }
     ++kk;
     bst = uint8_t(text[kk]);
-  } while (bst != terminator);
+  } while (bst != terminator && bst != string_end);
 }
 
 }  // namespace intro

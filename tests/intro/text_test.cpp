@@ -87,6 +87,8 @@ TEST_F(text_test, layout) {
       {"from x = 301 two a line", 301, 0, "aaa<", {{301, 0}, {309, 0}, {301, 8}}},
       {"line break at xorg 310 goes 16 rows", 310, 0, "a>a<", {{310, 0}, {310, 24}}},
       {"below the screen wraps through the window", 0, 200, "a<", {{0, 200}}},
+      {"a NUL ends a text without <", 0, 0, std::string("ab\0zz<", 6), {{0, 0}, {8, 0}}},
+      {"an empty text draws nothing", 0, 0, std::string("\0zz<", 4), {}},
   };
   for (const Case& c : cases) {
     vga();
