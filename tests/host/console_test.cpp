@@ -87,10 +87,23 @@ TEST(keyboard_death, waiting_after_the_last_scripted_key_ends_with_status_3) {
         getch();
       },
       testing::ExitedWithCode(3), "after the last scripted one");
+  // The key test finds nothing, but a program that keeps polling with no key to come ends too.
   EXPECT_EXIT(
       {
         power_on(virtual_machine());
-        kbhit();
+        for (;;) kbhit();
       },
       testing::ExitedWithCode(3), "after the last scripted one");
+}
+
+TEST(keyboard, the_key_test_after_the_last_scripted_key_finds_nothing) {
+  power_on(virtual_machine({{0, 'a', 0}, {0, 0, 0x48}}));
+  int drained = 0;
+  while (kbhit()) {
+    getch();
+    ++drained;
+  }
+  EXPECT_EQ(drained, 3);  // 'a', then 0 and the scan code of the arrow
+  // Polling goes on for most of a second of emulated time (time moves while it polls).
+  while (clock_now() < dot_clock_hz * 9 / 10) EXPECT_FALSE(kbhit());
 }

@@ -11,12 +11,15 @@ import unittest
 from common import SCROLLER, environment
 
 
+KEYCODES = os.environ.get("KEYCODES")
+
+
 class Terminal:
-    def __init__(self, **settings):
+    def __init__(self, program=SCROLLER, **settings):
         self.master, self.slave = pty.openpty()
         self.before = termios.tcgetattr(self.slave)
         self.output = b""
-        self.proc = subprocess.Popen([SCROLLER], stdin=self.slave, stdout=self.slave,
+        self.proc = subprocess.Popen([program], stdin=self.slave, stdout=self.slave,
                                      stderr=subprocess.PIPE, env=environment(**settings),
                                      start_new_session=True)
 
@@ -84,6 +87,43 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(status, -signal.SIGINT)
         self.assertEqual(after, t.before)
         self.assertNotIn(b"see you", t.output)
+
+    @unittest.skipUnless(KEYCODES, "KEYCODES names the key-code program")
+    def test_the_terminals_key_sequences_arrive_as_dos_codes(self):
+        t = self.terminal(program=KEYCODES)
+        t.read_until(b"ready")
+        typed = [
+            (b"\x1b[A", [0, 72]),       # up
+            (b"\x1bOP", [0, 59]),       # F1
+            (b"\x1b[15~", [0, 63]),     # F5
+            (b"\x1b[1;5C", [0, 116]),   # Ctrl+Right
+            (b"\x1bx", [0, 45]),        # Alt+X
+            (b"\x1b", [27]),            # a lone Esc, after its wait
+            (b"\x1b[1", [27, 91, 49]),  # a cut sequence: its bytes
+            (b"qzz", [113]),             # q ends the reads; the drain finds z and z
+        ]
+        expected = []
+        for keys, codes in typed:
+            t.type(keys)
+            time.sleep(0.15)  # longer than the wait for the rest of a sequence
+            expected += codes
+        t.read_until(b"drained")
+        t.read_until(b"\n")
+        status, after = t.finish()
+        self.assertEqual(status, 0)
+        self.assertEqual(after, t.before)
+        lines = t.output.decode().split()
+        codes = [int(lines[i + 1]) for i, w in enumerate(lines) if w == "key"]
+        self.assertEqual(codes, expected)
+        self.assertIn("drained 2", t.output.decode().replace("\r", ""))
+
+    @unittest.skipUnless(KEYCODES, "KEYCODES names the key-code program")
+    def test_the_drain_loop_after_the_last_scripted_key_ends_normally(self):
+        for script, drained in (("q@0", 0), ("a@0 q@3 up@3 b@3", 3), ("esc@0 q@0", 0)):
+            r = subprocess.run([KEYCODES], capture_output=True, timeout=20,
+                               env=environment(INTRO_CLOCK="virtual", INTRO_KEYS=script))
+            self.assertEqual(r.returncode, 0, (script, r.stderr))
+            self.assertTrue(r.stdout.endswith(b"drained %d\n" % drained), (script, r.stdout))
 
 
 if __name__ == "__main__":

@@ -35,6 +35,43 @@ constexpr bios_key key_f1{0, 0x3B}, key_f2{0, 0x3C}, key_f3{0, 0x3D}, key_f4{0, 
 constexpr bios_key function_keys[12] = {key_f1, key_f2, key_f3, key_f4,  key_f5,  key_f6,
                                         key_f7, key_f8, key_f9, key_f10, key_f11, key_f12};
 
+// The codes of the keys that have no ASCII code with Shift, Ctrl or Alt held, as the enhanced
+// keyboard's BIOS gives them (0 and the scan code). Shift changes only the function keys; where
+// DOS has no code for a combination, the plain key's code serves.
+struct modified_key {
+  bios_key plain;
+  uint8_t shift, ctrl, alt;
+};
+
+constexpr modified_key modified_keys[] = {
+    {key_up, 0x48, 0x8D, 0x98},      {key_down, 0x50, 0x91, 0xA0},
+    {key_left, 0x4B, 0x73, 0x9B},    {key_right, 0x4D, 0x74, 0x9D},
+    {key_home, 0x47, 0x77, 0x97},    {key_end, 0x4F, 0x75, 0x9F},
+    {key_page_up, 0x49, 0x84, 0x99}, {key_page_down, 0x51, 0x76, 0xA1},
+    {key_insert, 0x52, 0x92, 0xA2},  {key_delete, 0x53, 0x93, 0xA3},
+    {key_f1, 0x54, 0x5E, 0x68},      {key_f2, 0x55, 0x5F, 0x69},
+    {key_f3, 0x56, 0x60, 0x6A},      {key_f4, 0x57, 0x61, 0x6B},
+    {key_f5, 0x58, 0x62, 0x6C},      {key_f6, 0x59, 0x63, 0x6D},
+    {key_f7, 0x5A, 0x64, 0x6E},      {key_f8, 0x5B, 0x65, 0x6F},
+    {key_f9, 0x5C, 0x66, 0x70},      {key_f10, 0x5D, 0x67, 0x71},
+    {key_f11, 0x87, 0x89, 0x8B},     {key_f12, 0x88, 0x8A, 0x8C},
+};
+
+enum key_modifier : uint8_t { modifier_shift = 1, modifier_alt = 2, modifier_ctrl = 4 };
+
+// The key with the modifiers held (a mask of key_modifier): Alt wins over Ctrl, Ctrl over Shift.
+constexpr bios_key with_modifiers(bios_key key, uint8_t modifiers) {
+  if (key.ascii != 0 || modifiers == 0) return key;
+  for (const modified_key& m : modified_keys)
+    if (m.plain.scan == key.scan) {
+      uint8_t scan = modifiers & modifier_alt    ? m.alt
+                     : modifiers & modifier_ctrl ? m.ctrl
+                                                 : m.shift;
+      return {0, scan};
+    }
+  return key;
+}
+
 struct named_key {
   const char* name;
   bios_key key;

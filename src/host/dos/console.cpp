@@ -2,23 +2,34 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "adapter/retrace.h"
 #include "dos/cp437.h"
 #include "dos/keyboard.h"
+#include "dos/terminal.h"
 #include "machine/machine.h"
 #include "machine/parts.h"
 #include "machine/power.h"
 #include "present/presenter.h"
-#include "adapter/retrace.h"
-#include "dos/terminal.h"
 
 namespace host {
 namespace {
 
 // The scan code of an extended key, handed out by the getch after the one that returned 0.
 int pending_scan = -1;
+
+// A run of key tests that found nothing, with no other host call between them, is a program
+// polling for a key. Once no key can come, such a test waits a refresh, so that time moves on
+// (at the virtual clock too) towards the end below.
+bool polling = false;
+
+// A program that goes on polling this long after the last key source went ends as a blocking
+// read would: time moves while it polls, so this ends at the virtual clock too.
+constexpr dots no_source_grace = dot_clock_hz;
+dots no_source_since = -1;
 
 // The text's bytes as they go to the terminal: UTF-8 by default, or DOS's own bytes.
 char out_buffer[4096];
@@ -42,26 +53,47 @@ bool key_can_come() {
 }
 
 [[noreturn]] void no_key_left() {
-  const char* why = keyboard_scripted()
-                        ? "INTRO_KEYS: the program waits for a key after the last scripted one"
-                        : "stdin: input ended while the program waits for a key, and no window is open";
+  const char* why =
+      keyboard_scripted()
+          ? "INTRO_KEYS: the program waits for a key after the last scripted one"
+          : "stdin: input ended while the program waits for a key, and no window is open";
   host_error(why);
   dos_exit(3);
 }
 
-// Waits for the next moment a key can arrive: the script's next frame, or input on stdin or in
-// the window (looked at every refresh).
+// Waits for the next moment a key can arrive: the script's next frame, input on stdin or in the
+// window (looked at every refresh), or the end of the wait for the rest of a key sequence.
 void wait_for_key_event() {
-  if (keyboard_scripted())
-    machine_wait_until(refresh_start(keyboard_next_script_frame()));
-  else
-    machine_wait_until(refresh_start(refresh_index(clock_now()) + 1),
-                       stdin_open() ? STDIN_FILENO : -1);
+  dots next_refresh = refresh_start(refresh_index(clock_now()) + 1);
+  if (keyboard_scripted()) {
+    int64_t frame = keyboard_next_script_frame();
+    machine_wait_until(frame >= 0 ? refresh_start(frame) : next_refresh);
+    return;
+  }
+  dots until = next_refresh;
+  if (stdin_holding(until)) until = std::min(until, next_refresh);
+  machine_wait_until(until, stdin_open() ? STDIN_FILENO : -1);
+}
+
+// The key test's end of the road: no key can come, and the program has polled for a second.
+void note_no_source() {
+  if (key_can_come()) {
+    no_source_since = -1;
+    return;
+  }
+  if (no_source_since < 0) no_source_since = clock_now();
+  if (clock_now() - no_source_since >= no_source_grace) no_key_left();
 }
 
 }  // namespace
 
-void console_reset(const power_up&) { pending_scan = -1; }
+void console_reset(const power_up&) {
+  pending_scan = -1;
+  polling = false;
+  no_source_since = -1;
+}
+
+void end_key_polling() { polling = false; }
 
 void console_write(const char* text) { console_write(text, std::strlen(text)); }
 
@@ -107,8 +139,10 @@ int getch() {
 }
 
 bool kbhit() {
+  bool polled = polling;  // host_call ends the run, so look first
   host_call();
   if (pending_scan >= 0) return true;
+  if (polled && !key_can_come()) wait_for_key_event();
   stdin_pull_keys();
   if (keyboard_waiting()) {
     if (keyboard_front().ascii == ascii_ctrl_c) {
@@ -117,7 +151,8 @@ bool kbhit() {
     }
     return true;
   }
-  if (!key_can_come()) no_key_left();
+  note_no_source();
+  polling = true;
   return false;
 }
 

@@ -4,10 +4,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
 #include "dos/keyboard.h"
+#include "dos/mouse_device.h"
+#include "dos/terminal_keys.h"
+#include "machine/clock.h"
 #include "machine/parts.h"
 
 namespace host {
@@ -21,9 +25,23 @@ termios saved;
 // Set while the show's screen is up; the signal handler's restore reads and clears it.
 volatile sig_atomic_t screen_up = 0;
 
-// The alternate screen, cleared, with the cursor hidden; and back: colours, cursor, normal screen.
+// The alternate screen, cleared, with the cursor hidden; and back: colours, cursor, normal screen,
+// the mouse reports off.
 constexpr char screen_enter[] = "\033[?1049h\033[?25l\033[0m\033[2J";
-constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l";
+constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l\033[?1003l\033[?1006l";
+// Every move and button reported (1003), in the SGR form (1006) that has no limit on the cell.
+constexpr char mouse_reports_on[] = "\033[?1003h\033[?1006h";
+
+// As terminal programs wait for the rest of a sequence after an Esc. The time is the machine's:
+// emulated time at the virtual clock, so a run reads its keys the same way every time.
+constexpr dots sequence_timeout = dot_clock_hz * 25 / 1000;
+terminal_key_decoder decoder(sequence_timeout);
+std::vector<terminal_event> events;
+std::vector<terminal_event> replies;  // the terminal's answers while the display asks
+bool asking = false;
+
+// The cells the picture covers, for the mouse reports; none while no picture is up.
+int mouse_left = 0, mouse_top = 0, mouse_columns = 0, mouse_rows = 0;
 
 // write() alone, so that a signal handler may use it.
 void write_constant(const char* p, size_t n) {
@@ -38,9 +56,35 @@ void write_constant(const char* p, size_t n) {
 
 }  // namespace
 
+// A report's cell, as the driver counts (640 x 200): the middle of the part of the picture under
+// it.
+uint16_t driver_units(int cell, int first, int cells, int units) {
+  int v = ((cell - first) * 2 + 1) * units / (2 * cells);
+  return uint16_t(std::clamp(v, 0, units - 1));
+}
+
+void hand_out(std::vector<terminal_event>& list) {
+  for (const terminal_event& e : list) {
+    if (e.kind == terminal_event::key) {
+      keyboard_type(e.typed);
+    } else if (e.kind == terminal_event::reply) {
+      if (asking) replies.push_back(e);
+    } else if (mouse_columns > 0) {
+      mouse_device_moved(driver_units(e.report.column, mouse_left, mouse_columns, mouse_x_max + 1),
+                         driver_units(e.report.row, mouse_top, mouse_rows, mouse_y_max + 1));
+      mouse_device_buttons(e.report.buttons);
+    }
+  }
+  list.clear();
+}
+
 void terminal_reset(const power_up& p) {
   reading = p.program && !p.config.keys_scripted;
   at_end = false;
+  decoder.clear();
+  events.clear();
+  replies.clear();
+  mouse_columns = 0;
 }
 
 void terminal_enter_raw() {
@@ -55,7 +99,15 @@ void terminal_enter_raw() {
 
 void terminal_screen_enter() {
   write_constant(screen_enter, sizeof screen_enter - 1);
+  if (raw) write_constant(mouse_reports_on, sizeof mouse_reports_on - 1);
   screen_up = 1;
+}
+
+void terminal_mouse_area(int left, int top, int columns, int rows) {
+  mouse_left = left;
+  mouse_top = top;
+  mouse_columns = columns;
+  mouse_rows = rows;
 }
 
 void terminal_screen_leave() {
@@ -79,24 +131,60 @@ void terminal_restore() {
 
 bool stdin_open() { return reading && !at_end; }
 
+bool stdin_holding(dots& until) {
+  if (!stdin_open() || !decoder.holding()) return false;
+  until = decoder.deadline();
+  return true;
+}
+
 void stdin_pull_keys() {
   if (!stdin_open()) return;
+  dots now = clock_now();
+  decoder.expire(now, events);
+  hand_out(events);
   pollfd p{STDIN_FILENO, POLLIN, 0};
   // Leave what does not fit in the buffer with the system, as the keyboard controller would.
   while (!keyboard_full() && poll(&p, 1, 0) > 0) {
-    if (!(p.revents & POLLIN)) {
-      at_end = true;  // hung up or closed with nothing left to read
-      return;
-    }
     unsigned char byte;
-    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    ssize_t n = p.revents & POLLIN ? read(STDIN_FILENO, &byte, 1) : 0;  // else hung up or closed
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) {
       at_end = true;
+      decoder.flush(events);  // no more of a sequence can come
+      hand_out(events);
       return;
     }
-    keyboard_type({byte, 0});
+    decoder.feed(byte, now, events);
+    hand_out(events);
   }
+}
+
+bool terminal_answers_on_stdin() { return reading && raw; }
+
+std::vector<terminal_event> terminal_ask(const char* query, size_t length, char last_kind,
+                                         int64_t timeout_ns) {
+  replies.clear();
+  if (!terminal_answers_on_stdin()) return {};
+  write_constant(query, length);
+  asking = true;
+  int64_t end = real_ns() + timeout_ns;
+  auto answered = [&] {
+    return std::any_of(replies.begin(), replies.end(),
+                       [&](const terminal_event& e) { return e.reply_kind == last_kind; });
+  };
+  while (!answered() && stdin_open()) {
+    int64_t left = end - real_ns();
+    if (left <= 0) break;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    timespec ts{time_t(left / 1'000'000'000), long(left % 1'000'000'000)};
+    if (ppoll(&p, 1, &ts, nullptr) <= 0) continue;  // a signal or the end of the time
+    stdin_pull_keys();
+    if (keyboard_full()) break;  // the answer waits behind keys that have nowhere to go
+  }
+  asking = false;
+  std::vector<terminal_event> got;
+  got.swap(replies);
+  return got;
 }
 
 }  // namespace host

@@ -201,6 +201,7 @@ void host_call() {
   if (!started) ensure_started();
   end_status_polling();
   end_time_polling();
+  end_key_polling();
   check_signals();
   frame_tick(clock_now());
 }

@@ -29,6 +29,9 @@ void frame_tick(dots t);
 // Called by host_call: the next read of the DOS clock follows another host call.
 void end_time_polling();
 
+// Called by host_call: the next key test follows another host call.
+void end_key_polling();
+
 // Acts on SIGINT, SIGTERM or SIGHUP received since the last look: tidies up, then dies of it.
 void check_signals();
 
