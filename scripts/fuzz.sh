@@ -8,7 +8,7 @@ set -eu
 cd "$(dirname "$0")/.."
 root="$(pwd)"
 seconds="${1:-30}"
-targets="font picture parts settings keys"
+targets="font picture parts settings keys terminal_input"
 
 scripts/setup.sh --tests
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DINTRO_FUZZ=ON -DINTRO_TESTS=OFF

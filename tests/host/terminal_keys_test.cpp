@@ -88,6 +88,7 @@ TEST(terminal_keys, sequences_arrive_as_their_bios_codes) {
       {"a CSI broken by a control byte", "\033[1\001", 0, {key_esc, {'[', 0}, {'1', 0}, {1, 0}}},
       {"a CSI broken by an esc starting the next", "\033[\033[B", 0, {key_esc, {'[', 0}, key_down}},
       {"an unknown sequence is no key", "\033[99~\033[Iz", 0, {{'z', 0}}},
+      {"ctrl+@ is 0 and the scan code of 2", std::string(1, '\0'), 0, {{0, 0x03}}},
       {"high bytes are keys", "\xC3\xA4", 0, {{0xC3, 0}, {0xA4, 0}}},
   };
   for (const key_case& c : cases)

@@ -72,9 +72,12 @@ void push_key(bios_key k, std::vector<terminal_event>& out) {
   out.push_back(e);
 }
 
+// Ctrl+@ (Ctrl+2 on a PC): the terminal sends a NUL byte, the BIOS 0 and the scan code of 2.
+constexpr bios_key key_ctrl_at{0, 0x03};
+
 // A byte as the key it is alone; Esc is the Esc key with its scan code.
 void push_byte(char c, std::vector<terminal_event>& out) {
-  push_key(c == esc ? key_esc : bios_key{uint8_t(c), 0}, out);
+  push_key(c == esc ? key_esc : c == 0 ? key_ctrl_at : bios_key{uint8_t(c), 0}, out);
 }
 
 }  // namespace
