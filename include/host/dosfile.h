@@ -12,8 +12,14 @@ struct dos_file;
 constexpr int dos_eof = -1;
 
 // `mode` as fopen's: "r" or "rt" text, "rb" binary, "w" or "wt" text for writing ("w" replaces
-// the file). Returns nullptr if the file cannot be opened; a folder cannot, as on DOS.
+// the file). Returns nullptr if the file cannot be opened; a folder cannot, as on DOS, and only a
+// regular file opens for reading (a FIFO or a device fails as a missing file does). The open
+// never waits.
 dos_file* dos_fopen(const char* name, const char* mode);
+
+// Why the last dos_fopen that returned nullptr failed, in the system's words, as strerror(errno)
+// would say it: "No such file or directory", "Permission denied", "not a regular file", ...
+const char* dos_fopen_error();
 int dos_fclose(dos_file* f);
 
 // The next byte 0-255, or dos_eof.

@@ -23,18 +23,24 @@ glyph_table* const records[] = {
 
 static_assert(sizeof records / sizeof records[0] == 35, "one record a glyph");
 
-// Where the font is looked for, in this order.
+// Where the font is looked for, in this order, and why each place failed.
 const char* font_places[3] = {".", "", INTRO_DATADIR};
+std::string font_failures[3];
 
 host::dos_file* open_font() {
   font_places[1] = host::program_directory();
-  for (const char* dir : font_places) {
+  for (int i = 0; i < 3; ++i) {
+    const char* dir = font_places[i];
+    font_failures[i] = "no such folder";
     if (*dir == '\0') continue;
     std::string path = std::string(dir) + "/" + font_file_name;
     if (host::dos_file* file = host::dos_fopen(path.c_str(), "r")) return file;
+    font_failures[i] = host::dos_fopen_error();
   }
   return nullptr;
 }
+
+std::string place(int i) { return std::string(font_places[i]) + " (" + font_failures[i] + ")"; }
 
 }  // namespace
 
@@ -43,7 +49,7 @@ void loadabc() {
   if (!Datei) {
     textmodus();
     host::host_error(std::string(font_file_name) + ": cannot open the font file; looked in " +
-                     font_places[0] + ", " + font_places[1] + " and " + font_places[2]);
+                     place(0) + ", " + place(1) + " and " + place(2));
     host::dos_exit(1);
   }
   for (glyph_table* table : records)

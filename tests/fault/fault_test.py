@@ -6,6 +6,7 @@ printed as a table at the end."""
 import os
 import pty
 import re
+import resource
 import select
 import shutil
 import signal
@@ -16,16 +17,21 @@ import termios
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
+from common import start_xvfb  # noqa: E402
+
 SCROLLER = os.environ["SCROLLER"]
 SAVEPART_FULL = os.environ["SAVEPART_FULL"]
+SANITIZED = os.environ.get("SANITIZED") == "1"
 
 PROMPT = b"press enter to start....!"
 FAREWELL = b"see you on planet quorvel"
 DUMP_BYTES = 65536 + 768
 TEXT_COLOUR = 33  # every text of the show; the stars are 1-3
 NOBODY = 65534
+LAST_FRAME = 323216023145  # the last retrace a script may name
 
-results = []  # (fault, phase, exit status, terminal restored, nothing left running)
+results = []  # (fault, phase, exit status, stty -g as before, nothing left running, outputs)
 
 
 def environment(**settings):
@@ -63,17 +69,48 @@ def blocked_writing_stdout(pid):
     return len(fields) > 1 and fields[0] == "1" and int(fields[1], 16) == 1
 
 
+def stty_g(fd):
+    """The terminal's settings as `stty -g` prints them."""
+    return subprocess.run(["stty", "-g"], stdin=fd, capture_output=True, check=True).stdout.strip()
+
+
+def cpu_seconds(pid):
+    """User and system time of a running process, from /proc/PID/stat."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def process_state(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def wait_for_state(pid, states, timeout=10):
+    end = time.time() + timeout
+    while process_state(pid) not in states:
+        if time.time() > end:
+            raise AssertionError("the program stays in state %s" % process_state(pid))
+        time.sleep(0.02)
+
+
 class Run:
     """The program (or `argv`) started in a session of its own with its output on a fresh
-    pseudo-terminal; stdin is the terminal too unless given."""
+    pseudo-terminal; stdin is the terminal too unless given. `job`: in a process group of its own
+    inside the test's session instead, so that a stop signal stops it as it would under a shell."""
 
-    def __init__(self, argv=None, stdin=None, cwd=None, env=None, **settings):
+    def __init__(self, argv=None, stdin=None, stdout=None, cwd=None, env=None, job=False,
+                 preexec_fn=None, **settings):
         self.master, self.slave = pty.openpty()
         self.before = termios.tcgetattr(self.slave)
+        self.stty_before = stty_g(self.slave)
         self.output = b""
+        group = {"process_group": 0} if job else {"start_new_session": True}
         self.proc = subprocess.Popen(argv or [SCROLLER], stdin=self.slave if stdin is None else stdin,
-                                     stdout=self.slave, stderr=subprocess.PIPE, cwd=cwd,
-                                     env=env or environment(**settings), start_new_session=True)
+                                     stdout=self.slave if stdout is None else stdout,
+                                     stderr=subprocess.PIPE, cwd=cwd,
+                                     env=env or environment(**settings), preexec_fn=preexec_fn,
+                                     **group)
 
     def read_available(self, wait=0.1):
         while select.select([self.master], [], [], wait)[0]:
@@ -120,7 +157,7 @@ class Run:
         if status is None:  # still running: take it down so that the test run goes on
             os.killpg(self.proc.pid, signal.SIGKILL)
             self.proc.wait()
-        # Its session's process group: the program and anything it started.
+        # Its process group: the program and anything it started.
         left = group_alive(self.proc.pid)
         if left:
             os.killpg(self.proc.pid, signal.SIGKILL)
@@ -128,23 +165,52 @@ class Run:
         self.proc.stderr.close()
         termios.tcflow(self.slave, termios.TCOON)
         self.read_available()
-        restored = termios.tcgetattr(self.slave) == self.before
+        self.stty_after = stty_g(self.slave)
+        restored = termios.tcgetattr(self.slave) == self.before and self.stty_after == self.stty_before
         os.close(self.slave)
         os.close(self.master)
         return status, restored, not left, err
 
 
+def output_summary(path, data):
+    name = os.path.basename(path)
+    return "%s none" % name if data is None else "%s %d B" % (name, len(data))
+
+
 class FaultTest(unittest.TestCase):
-    def check(self, fault, phase, run, want, read=True, timeout=30):
-        """Ends `run`, records its row and checks the status, the terminal and what is left."""
+    def check(self, fault, phase, run, want, read=True, timeout=30, outputs=None):
+        """Ends `run`, records its row and checks the status, the terminal, what is left and the
+        outputs: {path: None (no file), an int (its size), bytes (its bytes) or a function that
+        takes them and returns what is wrong, or None}."""
         status, restored, gone, err = run.finish(timeout=timeout, read=read)
+        found = {}
+        for path in outputs or {}:
+            try:
+                with open(path, "rb") as f:
+                    found[path] = f.read()
+            except FileNotFoundError:
+                found[path] = None
         results.append((fault, phase, status_text(status), "yes" if restored else "NO",
-                        "yes" if gone else "NO"))
+                        "yes" if gone else "NO",
+                        ", ".join(output_summary(p, d) for p, d in found.items()) or "-"))
         where = "%s, %s: stderr %r" % (fault, phase, err[-400:])
         self.assertIsNotNone(status, "the program did not end; " + where)
         self.assertEqual(status_text(status), status_text(want), where)
-        self.assertTrue(restored, "the terminal was left changed; " + where)
+        self.assertTrue(restored, "the terminal was left changed (stty -g %s, then %s); %s"
+                        % (run.stty_before.decode(), run.stty_after.decode(), where))
         self.assertTrue(gone, "something of the program is still running; " + where)
+        for path, expected in (outputs or {}).items():
+            data = found[path]
+            if expected is None:
+                self.assertIsNone(data, "%s was left behind; %s" % (path, where))
+                continue
+            self.assertIsNotNone(data, "no %s; %s" % (path, where))
+            if isinstance(expected, int):
+                self.assertEqual(len(data), expected, "%s; %s" % (path, where))
+            elif isinstance(expected, bytes):
+                self.assertEqual(data, expected, "%s; %s" % (path, where))
+            else:
+                self.assertIsNone(expected(data), "%s; %s" % (path, where))
         return err
 
     def lonely_scroller(self, tmp):
@@ -169,10 +235,9 @@ class FaultTest(unittest.TestCase):
                 run = Run(INTRO_DUMP=dump)
                 run.show_running()
                 run.proc.send_signal(sig)
-                self.check(sig.name, "show", run, -sig)
-                self.assertNotIn(FAREWELL, run.output)
                 # Written on the way out of mode 13h: the signal came during the show.
-                self.assertEqual(os.path.getsize(dump), DUMP_BYTES)
+                self.check(sig.name, "show", run, -sig, outputs={dump: DUMP_BYTES})
+                self.assertNotIn(FAREWELL, run.output)
 
             with self.subTest(signal=sig.name, phase="farewell"):
                 # Output to the terminal is stopped (as Ctrl-S would stop it, were IXON on), so the
@@ -231,23 +296,137 @@ class FaultTest(unittest.TestCase):
                     self.assertIn(path.encode(), err)
                     self.assertEqual(run.output, b"")
 
+    def test_closed_standard_streams(self):
+        """Each closed descriptor of 0, 1 and 2 is /dev/null to the program, so that nothing it
+        opens takes its place and receives the console's text."""
+        def no_text(data):
+            for text in (PROMPT, FAREWELL, b"frames presented"):
+                if text in data:
+                    return "holds %r" % text
+            return None
+
+        def whole_gif(data):
+            return no_text(data) or (None if data[:6] == b"GIF89a" and data[-1:] == b";"
+                                     else "not a whole GIF: %r ... %r" % (data[:6], data[-4:]))
+
+        def whole_dump(data):
+            return no_text(data) or (None if len(data) == DUMP_BYTES else "%d bytes" % len(data))
+
+        for fault, closing, want in (("stdout closed", ">&-", 0), ("stderr closed", "2>&-", 0),
+                                     ("stdout and stderr closed", ">&- 2>&-", 0),
+                                     ("stdin closed", "<&-", 3)):
+            with self.subTest(fault), tempfile.TemporaryDirectory() as tmp:
+                dump, gif = os.path.join(tmp, "show.dump"), os.path.join(tmp, "show.gif")
+                keys = {} if want == 3 else {"INTRO_KEYS": "enter@0 x@20"}
+                run = Run(argv=["sh", "-c", 'exec "$0" ' + closing, SCROLLER], INTRO_CLOCK="virtual",
+                          INTRO_DUMP=dump, INTRO_RECORD=gif, INTRO_STATS="1", **keys)
+                if want == 3:  # stdin at its end at the prompt: no show, no frame
+                    self.check(fault, "prompt", run, want, outputs={gif: whole_gif})
+                else:
+                    self.check(fault, "show", run, want, outputs={dump: whole_dump, gif: whole_gif})
+
+    def test_closed_stdout_with_a_window(self):
+        """With stdout closed the X connection must not become descriptor 1: the greeting would go
+        down the socket and the program hang."""
+        if shutil.which("Xvfb") is None:
+            results.append(("stdout closed, window", "show", "skipped", "-", "-", "-"))
+            self.skipTest("no Xvfb")
+        xvfb, display = start_xvfb()
+        try:
+            env = environment(INTRO_DISPLAY="window", DISPLAY=display, SDL_RENDER_DRIVER="software",
+                              SDL_FRAMEBUFFER_ACCELERATION="0", INTRO_CLOCK="virtual",
+                              INTRO_KEYS="enter@0 x@30")
+            run = Run(argv=["sh", "-c", 'exec "$0" >&-', SCROLLER], env=env)
+            self.check("stdout closed, window", "show", run, 0, timeout=60)
+        finally:
+            xvfb.kill()
+            xvfb.wait()
+
+    def test_frame_numbers_at_the_limit(self):
+        """A scripted key far in the future at the real clock: the program sleeps until then, and a
+        frame whose time the clock cannot hold is a bad value."""
+        for fault, frame in (("INTRO_KEYS enter@650000000", 650000000),
+                             ("INTRO_KEYS at the last frame", LAST_FRAME)):
+            with self.subTest(fault):
+                run = Run(INTRO_KEYS="enter@%d" % frame)
+                run.read_until(PROMPT)
+                used = cpu_seconds(run.proc.pid)
+                time.sleep(1.5)
+                used = cpu_seconds(run.proc.pid) - used
+                run.proc.send_signal(signal.SIGTERM)
+                self.check(fault, "prompt", run, -signal.SIGTERM)
+                self.assertLess(used, 0.3, "the program does not sleep while it waits: %.2f s of "
+                                "CPU in 1.5 s" % used)
+        for fault, keys, message in (
+                ("INTRO_KEYS past the last frame", "enter@%d" % (LAST_FRAME + 1), b"past the last"),
+                ("INTRO_KEYS 13-digit frame", "enter@1000000000000", b"past the last")):
+            with self.subTest(fault):
+                run = Run(INTRO_KEYS=keys)
+                err = self.check(fault, "start", run, 2)
+                self.assertIn(message, err)
+                self.assertIn(b"0 to %d" % LAST_FRAME, err)
+                self.assertEqual(run.output, b"")
+        run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@0000000000005", INTRO_STATS="1")
+        err = self.check("INTRO_KEYS 13-digit frame 5", "show", run, 0)
+        self.assertIn(b"frames presented 5,", err)
+
+    def test_messages_of_bad_values(self):
+        """Bad values are refused whole and shown escaped; the stats line names its rate."""
+        for fault, settings, shown in (
+                ("INTRO_SCALE leading blank", {"INTRO_SCALE": " 2"}, b'INTRO_SCALE=" 2"'),
+                ("INTRO_SCALE trailing blank", {"INTRO_SCALE": "2 "}, b'INTRO_SCALE="2 "'),
+                ("INTRO_SCALE signed", {"INTRO_SCALE": "+2"}, b'INTRO_SCALE="+2"'),
+                ("INTRO_DISPLAY control bytes", {"INTRO_DISPLAY": "\x1b[2J\x07x"},
+                 b'INTRO_DISPLAY="\\x1B[2J\\x07x"'),
+                ("INTRO_CLOCK invalid UTF-8", {"INTRO_CLOCK": b"r\xffe\xc3".decode("utf-8", "surrogateescape")},
+                 b'INTRO_CLOCK="r\\xFFe\\xC3"'),
+                ("INTRO_KEYS C1 control", {"INTRO_KEYS": "\u009b2J@5"}, b'"\\xC2\\x9B2J@5"')):
+            with self.subTest(fault):
+                env = environment(**settings)
+                run = Run(env={k: v.encode("utf-8", "surrogateescape") if isinstance(v, str) else v
+                               for k, v in env.items()})
+                err = self.check(fault, "start", run, 2)
+                self.assertIn(shown, err)
+                self.assertFalse(set(err) & (set(range(32)) - {10}) or b"\x7f" in err
+                                 or b"\xc2\x9b" in err, "a control byte reached stderr: %r" % err)
+                self.assertEqual(run.output, b"")
+
+        run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20", INTRO_STATS="1")
+        err = self.check("INTRO_STATS at the virtual clock", "show", run, 0)
+        self.assertRegex(err.decode(), r"frames presented 20, [0-9.]+ frames a second of real time,")
+        self.assertNotIn(b"refresh", err)
+
     def test_savepart_to_a_full_device(self):
         run = Run(argv=[SAVEPART_FULL, "/dev/full"], INTRO_CLOCK="virtual")
         self.check("savepart to /dev/full", "write", run, 0)
 
     def test_font_files_that_cannot_be_read(self):
         cases = (
-            ("font file missing", None, 1),
-            ("font file a folder", "folder", 1),
-            ("font file unreadable", "unreadable", 1),
-            ("font file empty", "empty", 0),
+            ("font file missing", None, 1, "No such file or directory"),
+            ("font file a folder", "folder", 1, "Is a directory"),
+            ("font file unreadable", "unreadable", 1, "Permission denied"),
+            ("font file a FIFO", "fifo", 1, "not a regular file"),
+            ("font file a terminal", "terminal", 1, "not a regular file"),
+            ("font file, no descriptor free", "no descriptor", 1, "Too many open files"),
+            ("font file empty", "empty", 0, None),
         )
-        for fault, kind, want in cases:
+        for fault, kind, want, why in cases:
             with self.subTest(fault=fault), tempfile.TemporaryDirectory() as tmp:
                 argv = [self.lonely_scroller(tmp)]
                 font = os.path.join(tmp, "quorvel.dat")
+                if kind == "no descriptor" and SANITIZED:
+                    # The sanitizers' own checks need descriptors, and report their lack.
+                    results.append((fault, "font load", "skipped", "-", "-", "-"))
+                    continue
                 if kind == "folder":
                     os.mkdir(font)
+                elif kind == "fifo":
+                    os.mkfifo(font)  # nobody writes into it: a read would wait for ever
+                elif kind == "terminal":
+                    terminal, other = pty.openpty()  # nobody types on it
+                    os.symlink(os.ttyname(other), font)
+                elif kind == "no descriptor":
+                    open(font, "wb").close()
                 elif kind in ("unreadable", "empty"):
                     open(font, "wb").close()
                 if kind == "unreadable":
@@ -255,7 +434,7 @@ class FaultTest(unittest.TestCase):
                     if os.geteuid() == 0:
                         # Root reads the file all the same: run as nobody.
                         if shutil.which("setpriv") is None:
-                            results.append((fault, "font load", "skipped", "-", "-"))
+                            results.append((fault, "font load", "skipped", "-", "-", "-"))
                             self.skipTest("running as root and no setpriv to become nobody")
                         argv = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY,
                                 "--clear-groups"] + argv
@@ -266,6 +445,9 @@ class FaultTest(unittest.TestCase):
                     run.type(b"q")
                 else:
                     run.read_until(PROMPT)
+                    if kind == "no descriptor":  # every descriptor it may have is taken now
+                        taken = len(os.listdir("/proc/%d/fd" % run.proc.pid))
+                        resource.prlimit(run.proc.pid, resource.RLIMIT_NOFILE, (taken, taken))
                     run.type(b"\r")
                 err = self.check(fault, "font load", run, want)
                 if want == 0:
@@ -275,11 +457,15 @@ class FaultTest(unittest.TestCase):
                     self.assertNotIn(TEXT_COLOUR, window, "text was drawn without a font")
                 else:
                     self.assertRegex(err.decode(), r"quorvel\.dat: cannot open the font file; "
-                                     r"looked in \., %s and " % re.escape(tmp))
+                                     r"looked in \. \(%s\), %s \(" % (why, re.escape(tmp)))
+                if kind == "terminal":
+                    os.close(terminal)
+                    os.close(other)
 
 
 def tearDownModule():
-    header = ("fault", "phase", "exit status", "terminal restored", "nothing left running")
+    header = ("fault", "phase", "exit status", "stty -g as before", "nothing left running",
+              "outputs")
     rows = [header] + results
     widths = [max(len(r[i]) for r in rows) for i in range(len(header))]
     line = lambda r: "  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip()

@@ -1,6 +1,7 @@
 #include "host/dosfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -159,6 +160,35 @@ TEST_F(dos_streams, what_cannot_be_opened) {
       {"a folder for writing", folder, "w"},
   };
   for (const row& c : rows) EXPECT_EQ(dos_fopen(c.file.c_str(), c.mode), nullptr) << c.name;
+}
+
+// Only a regular file opens for reading, and no open waits: a FIFO with no writer or no reader, a
+// device that never ends, a terminal nobody types on.
+TEST_F(dos_streams, only_regular_files_open_for_reading_and_no_open_waits) {
+  std::string fifo = path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct row {
+    const char* name;
+    std::string file;
+    const char* mode;
+    const char* why;  // nullptr: it opens
+  };
+  const row rows[] = {
+      {"missing file", path("missing"), "r", "No such file or directory"},
+      {"a folder", folder, "rb", "Is a directory"},
+      {"a FIFO for reading", fifo, "r", "not a regular file"},
+      {"a FIFO with no reader for writing", fifo, "w", "No such device or address"},
+      {"a device for reading", "/dev/zero", "rb", "not a regular file"},
+      {"a device for writing", "/dev/null", "w", nullptr},
+  };
+  for (const row& c : rows) {
+    dos_file* f = dos_fopen(c.file.c_str(), c.mode);
+    EXPECT_EQ(f == nullptr, c.why != nullptr) << c.name;
+    if (f) dos_fclose(f);
+    if (!f && c.why) {
+      EXPECT_STREQ(dos_fopen_error(), c.why) << c.name;
+    }
+  }
 }
 
 // fscanf(f, "%3d\n", &v), one read after another over the same text-mode file.

@@ -58,6 +58,10 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
       {"INTRO_SCALE", "17", "1 to 16"},
       {"INTRO_SCALE", "2x", "1 to 16"},
       {"INTRO_SCALE", "", "1 to 16"},
+      {"INTRO_SCALE", " 2", "1 to 16"},
+      {"INTRO_SCALE", "2 ", "1 to 16"},
+      {"INTRO_SCALE", "+2", "1 to 16"},
+      {"INTRO_SCALE", "016", "1 to 16"},
       {"INTRO_CLOCK", "fast", "real or virtual"},
       {"INTRO_KEYS", "enter", "KEY@FRAME"},
       {"INTRO_DUMP", "", "file path"},
@@ -95,6 +99,11 @@ TEST(settings, scripted_keys) {
       {"x@-1", false, {}},
       {"x@1e3", false, {}},
       {"f13@1", false, {}},
+      {"x@323216023145", true, {{323216023145, 'x', 0}}},  // the last frame a script may name
+      {"x@323216023146", false, {}},
+      {"x@1000000000000", false, {}},
+      {"x@99999999999999999999999", false, {}},  // past what 64 bits hold
+      {"x@0000000000000000000007", true, {{7, 'x', 0}}},
   };
   for (const Case& c : cases) {
     std::vector<scripted_key> keys;
@@ -108,4 +117,37 @@ TEST(settings, scripted_keys) {
       EXPECT_EQ(keys[i].scan, c.keys[i].scan) << c.text;
     }
   }
+}
+
+TEST(settings, a_frame_past_the_last_is_named_so) {
+  std::vector<scripted_key> keys;
+  auto e = parse_keys("x@1000000000000", keys);
+  ASSERT_TRUE(e);
+  EXPECT_NE(e->find("past the last"), std::string::npos) << *e;
+  EXPECT_NE(e->find("0 to 323216023145"), std::string::npos) << *e;
+}
+
+TEST(settings, printable_escapes_what_could_drive_a_terminal) {
+  struct Case {
+    const char* name;
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"plain", "window", "window"},
+      {"escape sequence", "\x1B[2J", "\\x1B[2J"},
+      {"bell, tab, line feed, DEL", "a\a\t\n\x7F", "a\\x07\\x09\\x0A\\x7F"},
+      {"backslash doubled", "a\\x1B", "a\\\\x1B"},
+      {"UTF-8 kept", "\xC3\xA4\xE2\x96\x80\xF0\x9F\x98\x80", "\xC3\xA4\xE2\x96\x80\xF0\x9F\x98\x80"},
+      {"C1 control (CSI)", "\xC2\x9B" "2J", "\\xC2\\x9B" "2J"},
+      {"no-break space kept", "\xC2\xA0", "\xC2\xA0"},
+      {"stray continuation", "\x80x", "\\x80x"},
+      {"cut sequence", "x\xE2\x96", "x\\xE2\\x96"},
+      {"overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
+      {"overlong, three bytes", "\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+      {"surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"invalid lead", "\xFF", "\\xFF"},
+      {"NUL inside", std::string("a\0b", 3), "a\\x00b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.name;
 }

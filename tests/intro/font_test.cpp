@@ -127,5 +127,5 @@ TEST_F(font_test, nothing_after_the_last_cell_is_read) {
 }
 
 TEST_F(font_test, a_missing_font_ends_the_program_naming_the_file) {
-  EXPECT_EXIT(loadabc(), testing::ExitedWithCode(1), "quorvel.dat: cannot open the font file; looked in \\.");
+  EXPECT_EXIT(loadabc(), testing::ExitedWithCode(1), "quorvel.dat: cannot open the font file; looked in \\. \\(No such file or directory\\)");
 }

@@ -102,7 +102,8 @@ class Failures(unittest.TestCase):
             r = subprocess.run([lonely], cwd=tmp, capture_output=True, timeout=30,
                                env=environment(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@5"))
             self.assertEqual(r.returncode, 1)
-            self.assertRegex(r.stderr.decode(), r"quorvel\.dat: cannot open the font file; looked in \., " + re.escape(tmp))
+            self.assertRegex(r.stderr.decode(), r"quorvel\.dat: cannot open the font file; looked in "
+                             r"\. \(No such file or directory\), " + re.escape(tmp))
 
 
 if __name__ == "__main__":

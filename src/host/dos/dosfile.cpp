@@ -1,7 +1,10 @@
 #include "host/dosfile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -41,22 +44,45 @@ void unget(dos_file* f, int c) {
   if (c != dos_eof) std::ungetc(c, f->stream);
 }
 
+const char* open_error = "";
+
+dos_file* failed_open(const char* why) {
+  open_error = why;
+  return nullptr;
+}
+
 }  // namespace
 
 dos_file* dos_fopen(const char* name, const char* mode) {
   host_call();
   bool writing = mode[0] == 'w';
   bool binary = std::strchr(mode, 'b') != nullptr;
-  FILE* s = std::fopen(name, writing ? "wb" : "rb");
-  if (!s) return nullptr;
-  // DOS opens files only; Linux would let a folder open for reading and fail every read.
-  struct stat st;
-  if (fstat(fileno(s), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(s);
-    return nullptr;
+  // Never blocking in the open (a FIFO with no writer, or no reader), then a check of what opened.
+  int flags = (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(name, flags, 0666);
+  if (fd < 0) return failed_open(std::strerror(errno));
+  // DOS opens files only: Linux would let a folder open for reading and fail every read, and a
+  // FIFO or a device would block a read for ever. A device still takes writes (/dev/null).
+  struct stat st{};
+  const char* refused = fstat(fd, &st) != 0       ? std::strerror(errno)
+                        : S_ISDIR(st.st_mode)     ? std::strerror(EISDIR)
+                        : writing || S_ISREG(st.st_mode) ? nullptr
+                                                  : "not a regular file";
+  if (refused) {
+    close(fd);
+    return failed_open(refused);
+  }
+  FILE* s = nullptr;
+  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) s = fdopen(fd, writing ? "wb" : "rb");
+  if (!s) {
+    const char* why = std::strerror(errno);
+    close(fd);
+    return failed_open(why);
   }
   return new dos_file{s, !binary, false};
 }
+
+const char* dos_fopen_error() { return open_error; }
 
 int dos_fclose(dos_file* f) {
   host_call();

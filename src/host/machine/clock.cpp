@@ -10,15 +10,15 @@
 namespace host {
 namespace {
 
-// 25.175 MHz: one dot is 40,000 / 1,007 ns exactly.
-constexpr int64_t ns_per_dot_num = 40'000;
-constexpr int64_t ns_per_dot_den = 1'007;
-
 bool is_virtual = false;
 int64_t start_ns = 0;
 dots virtual_now = 0;
 
-int64_t dots_to_ns(dots t) { return (t * ns_per_dot_num + ns_per_dot_den - 1) / ns_per_dot_den; }
+// Rounded up; divided before multiplying, so that no time up to 2^62 ns overflows on the way.
+int64_t dots_to_ns(dots t) {
+  return t / ns_per_dot_den * ns_per_dot_num +
+         (t % ns_per_dot_den * ns_per_dot_num + ns_per_dot_den - 1) / ns_per_dot_den;
+}
 dots ns_to_dots(int64_t ns) { return ns * ns_per_dot_den / ns_per_dot_num; }
 
 }  // namespace

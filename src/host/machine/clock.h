@@ -12,6 +12,10 @@ using dots = int64_t;
 
 constexpr dots dot_clock_hz = 25'175'000;
 
+// 25.175 MHz: one dot is 40,000 / 1,007 ns exactly.
+constexpr int64_t ns_per_dot_num = 40'000;
+constexpr int64_t ns_per_dot_den = 1'007;
+
 bool clock_is_virtual();
 
 // Now, in dots since the start.

@@ -84,9 +84,12 @@ void print_stats() {
                double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
   double span = double(last_present_ns - first_present_ns) / 1e9;
   double rate = presented > 2 && span > 0 ? double(presented - 2) / span : 0.0;
-  std::fprintf(stderr,
-               "%s: frames presented %lld, refresh %.3f Hz, worst interval %.2f ms, cpu %.3f s\n",
-               program_name(), static_cast<long long>(presented), rate,
+  // At the virtual clock the rate is how fast the machine ran the show, not a refresh.
+  const char* rate_format = clock_is_virtual() ? "%.1f frames a second of real time" : "refresh %.3f Hz";
+  char rate_text[64];
+  std::snprintf(rate_text, sizeof rate_text, rate_format, rate);
+  std::fprintf(stderr, "%s: frames presented %lld, %s, worst interval %.2f ms, cpu %.3f s\n",
+               program_name(), static_cast<long long>(presented), rate_text,
                double(worst_interval_ns) / 1e6, cpu);
 }
 
@@ -184,12 +187,26 @@ void start(const settings& s, bool from_environment) {
 
 const char* lookup_env(const char* name) { return std::getenv(name); }
 
+// A descriptor of 0, 1 and 2 left closed by the caller would be taken by the next file opened (the
+// dump, the GIF, the X connection), and the console would write into that: /dev/null takes it.
+void fill_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    int null = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
+
 }  // namespace
 
 void host_error(const std::string& what) { std::fprintf(stderr, "%s: %s\n", program_name(), what.c_str()); }
 
 void ensure_started() {
   if (started) return;
+  fill_standard_descriptors();
   settings s;
   if (auto e = parse_settings(lookup_env, s)) fail_setting(*e);
   start(s, true);

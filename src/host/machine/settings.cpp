@@ -1,10 +1,10 @@
 #include "machine/settings.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
+#include "adapter/retrace.h"
 #include "dos/bios_keys.h"
 
 namespace host {
@@ -13,14 +13,44 @@ namespace {
 const std::string keys_accepted =
     "INTRO_KEYS accepts KEY@FRAME items separated by spaces, in frame order, e.g. \"enter@0 x@700\"; "
     "KEY is one printable character or enter, space, esc, tab, backspace, up, down, left, right, "
-    "f1 ... f12; FRAME is a whole number from 0";
+    "f1 ... f12; FRAME is a whole number from 0 to " + std::to_string(last_scripted_frame);
 
-bool parse_frame(const std::string& digits, int64_t& frame) {
-  if (digits.empty() || digits.size() > 12) return false;
-  for (char c : digits)
+// The length of the UTF-8 sequence that starts `text` if it is well formed and encodes a
+// printable character; 0 for a control character (C0, DEL, C1) or a byte that starts no such
+// sequence.
+size_t utf8_sequence_length(std::string_view text) {
+  auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = at(0);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+  size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (n == 0 || lead > 0xF4 || text.size() < n) return 0;
+  uint32_t code = lead & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    if ((at(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (at(i) & 0x3F);
+  }
+  constexpr uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  bool well_formed = code >= least[n] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  return well_formed && code >= 0xA0 ? n : 0;
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
     if (c < '0' || c > '9') return false;
-  frame = std::strtoll(digits.c_str(), nullptr, 10);
   return true;
+}
+
+enum class frame_number { good, none, too_late };
+
+frame_number parse_frame(const std::string& digits, int64_t& frame) {
+  if (!all_digits(digits)) return frame_number::none;
+  frame = 0;
+  for (char c : digits) {
+    frame = frame * 10 + (c - '0');
+    if (frame > last_scripted_frame) return frame_number::too_late;
+  }
+  return frame_number::good;
 }
 
 bool parse_key_name(const std::string& name, scripted_key& key) {
@@ -50,10 +80,27 @@ std::optional<std::string> parse_choice(env_lookup lookup, const char* var,
     ++i;
   }
   if (chosen >= 0) return std::nullopt;
-  return std::string(var) + "=\"" + text + "\": " + var + " accepts " + accepted;
+  return std::string(var) + "=\"" + printable(text) + "\": " + var + " accepts " + accepted;
 }
 
 }  // namespace
+
+std::string printable(std::string_view text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    size_t n = utf8_sequence_length(text.substr(i));
+    if (n > 0 && byte != '\\') {
+      out.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
+    out += byte == '\\' ? std::string("\\\\") : std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+    ++i;
+  }
+  return out;
+}
 
 std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key>& out) {
   out.clear();
@@ -70,14 +117,16 @@ std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key
     // The frame follows the last '@', so the key "@" itself is written "@@5".
     size_t at = item.rfind('@');
     scripted_key key{};
-    if (at == std::string::npos || at == 0)
-      return "INTRO_KEYS item \"" + item + "\" is not KEY@FRAME; " + keys_accepted;
-    if (!parse_key_name(item.substr(0, at), key))
-      return "INTRO_KEYS item \"" + item + "\" names no key; " + keys_accepted;
-    if (!parse_frame(item.substr(at + 1), key.frame))
-      return "INTRO_KEYS item \"" + item + "\" has no frame number; " + keys_accepted;
+    const std::string shown = "INTRO_KEYS item \"" + printable(item) + "\" ";
+    if (at == std::string::npos || at == 0) return shown + "is not KEY@FRAME; " + keys_accepted;
+    if (!parse_key_name(item.substr(0, at), key)) return shown + "names no key; " + keys_accepted;
+    switch (parse_frame(item.substr(at + 1), key.frame)) {
+      case frame_number::good: break;
+      case frame_number::none: return shown + "has no frame number; " + keys_accepted;
+      case frame_number::too_late: return shown + "names a frame past the last; " + keys_accepted;
+    }
     if (key.frame < last_frame)
-      return "INTRO_KEYS item \"" + item + "\" comes before the item ahead of it; " + keys_accepted;
+      return shown + "comes before the item ahead of it; " + keys_accepted;
     last_frame = key.frame;
     out.push_back(key);
   }
@@ -93,11 +142,10 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
   if (chosen >= 0) out.display = displays[chosen];
 
   if (const char* scale = lookup("INTRO_SCALE")) {
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(scale, &end, 10);
-    if (*scale == '\0' || *end != '\0' || errno != 0 || v < 1 || v > 16)
-      return std::string("INTRO_SCALE=\"") + scale + "\": INTRO_SCALE accepts a whole number from 1 to 16";
+    // Digits only: strtol alone would take leading blanks and a sign.
+    long v = all_digits(scale) && std::strlen(scale) <= 2 ? std::strtol(scale, nullptr, 10) : 0;
+    if (v < 1 || v > 16)
+      return "INTRO_SCALE=\"" + printable(scale) + "\": INTRO_SCALE accepts a whole number from 1 to 16";
     out.scale = int(v);
   }
 

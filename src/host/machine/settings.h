@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The host's settings, read from INTRO_* environment variables (the intro takes no arguments).
@@ -40,6 +41,10 @@ using env_lookup = const char* (*)(const char* name);
 // Parses every setting. On a bad value, returns the message that names the variable and what it
 // accepts, and leaves `out` partly filled.
 std::optional<std::string> parse_settings(env_lookup lookup, settings& out);
+
+// `text` as a message may show it: printable UTF-8 as it is, a backslash doubled, every other byte
+// (control characters, bytes of no valid sequence) as \xNN, so that no value can drive the terminal.
+std::string printable(std::string_view text);
 
 // Parses INTRO_KEYS alone ("enter@0 x@700"); nullopt on success, else what is wrong.
 std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key>& out);
