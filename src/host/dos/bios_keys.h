@@ -17,6 +17,7 @@ constexpr bios_key key_space{32, 0x39};
 constexpr bios_key key_esc{27, 0x01};
 constexpr bios_key key_tab{9, 0x0F};
 constexpr bios_key key_backspace{8, 0x0E};
+constexpr bios_key key_back_tab{0, 0x0F};  // Shift+Tab
 constexpr bios_key key_up{0, 0x48};
 constexpr bios_key key_down{0, 0x50};
 constexpr bios_key key_left{0, 0x4B};

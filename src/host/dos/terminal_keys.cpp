@@ -37,8 +37,6 @@ constexpr numbered_key numbered_keys[] = {
     {19, key_f8},       {20, key_f9},    {21, key_f10},   {23, key_f11}, {24, key_f12},
 };
 
-constexpr bios_key key_back_tab{0, 0x0F};  // Shift+Tab: ESC [ Z
-
 bool is_parameter(char c) { return c >= 0x30 && c <= 0x3F; }
 bool is_intermediate(char c) { return c >= 0x20 && c <= 0x2F; }
 bool is_final(char c) { return c >= 0x40 && c <= 0x7E; }

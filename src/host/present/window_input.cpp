@@ -53,6 +53,12 @@ size_t utf8_length(unsigned char lead) {
   return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
 }
 
+// SDL's modifier state as the BIOS key table's modifier bits.
+uint8_t modifiers_of(uint16_t mod) {
+  return uint8_t((mod & KMOD_SHIFT ? modifier_shift : 0) | (mod & KMOD_CTRL ? modifier_ctrl : 0) |
+                 (mod & KMOD_ALT ? modifier_alt : 0));
+}
+
 bool usable(const window_geometry& g) {
   return g.window_w > 0 && g.window_h > 0 && g.output_w > 0 && g.output_h > 0 && g.picture_w > 0 &&
          g.picture_h > 0;
@@ -67,10 +73,11 @@ window_key window_key_down(SDL_Keycode sym, uint16_t mod) {
   // Ctrl with a letter is its control code, Ctrl+A 1 to Ctrl+Z 26; SDL types no text for it.
   if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z)
     return typed({uint8_t(sym - SDLK_a + 1), 0});
+  if (sym == SDLK_TAB && (mod & KMOD_SHIFT)) return typed(key_back_tab);
   for (const extended_key& k : control_keys)
     if (k.sym == sym) return typed(k.key);
   for (const extended_key& k : extended_keys)
-    if (k.sym == sym) return typed(k.key);
+    if (k.sym == sym) return typed(with_modifiers(k.key, modifiers_of(mod)));
   return {window_key_action::none, {}};
 }
 

@@ -24,7 +24,8 @@ struct window_key {
   bios_key key;  // for `type`
 };
 
-// A key going down (SDL's key code and modifiers). Printable keys give `none`: they arrive as text
+// A key going down (SDL's key code and modifiers). Keys without an ASCII code take Shift, Ctrl
+// and Alt into their scan code as the BIOS does. Printable keys give `none`: they arrive as text
 // input, in the user's keyboard layout.
 window_key window_key_down(SDL_Keycode sym, uint16_t mod);
 
