@@ -7,6 +7,10 @@
 
 #include <cerrno>
 
+#ifdef __EMSCRIPTEN__
+#include "machine/clock_web.h"
+#endif
+
 namespace host {
 namespace {
 
@@ -42,15 +46,28 @@ dots clock_now() { return is_virtual ? virtual_now : ns_to_dots(real_ns() - star
 void clock_wait_until(dots t) {
   if (is_virtual) {
     if (t > virtual_now) virtual_now = t;
+#ifdef __EMSCRIPTEN__
+    page_yield_now_and_then();
+#endif
     return;
   }
   int64_t target = start_ns + dots_to_ns(t);
+#ifdef __EMSCRIPTEN__
+  page_sleep_until(target);
+#else
   timespec ts{time_t(target / 1'000'000'000), long(target % 1'000'000'000)};
   // EINTR means a signal: return and let the machine handle it.
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+#endif
 }
 
 void clock_wait_until_readable(int fd, dots t) {
+#ifdef __EMSCRIPTEN__
+  // A page has no input to wait on: its keys and mouse arrive as events while it sleeps.
+  (void)fd;
+  clock_wait_until(t);
+  return;
+#endif
   if (is_virtual) {
     pollfd p{fd, POLLIN, 0};
     if (fd < 0 || poll(&p, 1, 0) <= 0) clock_wait_until(t);

@@ -15,6 +15,7 @@
 #include "dos/keyboard.h"
 #include "machine/machine.h"
 #include "dos/mouse_device.h"
+#include "present/cursor_arrow.h"
 #include "present/presenter.h"
 #include "capture/recorder.h"
 #include "present/sharp_scale.h"
@@ -45,14 +46,6 @@ void watch_x_connection() {
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 
-// The mouse driver's cursor in screen pixels, hot spot at the tip: white inside a black edge, so
-// that it shows on every colour.
-constexpr const char* cursor_arrow[] = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",       "X....X",
-    "X.....X",     "X......X",    "X.......X",   "X........X",  "X.....XXXXX", "X..X..X",
-    "X.X X..X",    "XX  X..X",    "X    X..X",   "     X..X",   "      XX",
-};
-constexpr uint32_t cursor_edge = 0xFF000000, cursor_fill = 0xFFFFFFFF;
 
 constexpr int mouse_columns = mouse_x_max + 1, mouse_rows = mouse_y_max + 1;
 

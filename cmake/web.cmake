@@ -1,0 +1,52 @@
+# The browser as the host's platform (an emcmake build): the host's link options, and the page
+# for a program.
+
+set(QUORVEL_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/web CACHE INTERNAL "The page template")
+
+# em++'s JavaScript optimiser needs Debian's node modules (acorn, ...) whichever node runs it.
+if(EXISTS /usr/share/nodejs)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")
+endif()
+
+# What every program on the host needs in a page. ASYNCIFY lets the program's waits (retrace,
+# keys, clock) hand the browser its turn and carry on where they were; the program is started,
+# and its end reported, by the page's own start code.
+function(quorvel_web_host target)
+  set(page_js ${PROJECT_SOURCE_DIR}/src/host/dos/console_web.js
+              ${PROJECT_SOURCE_DIR}/src/host/present/canvas_web.js)
+  set(start_js ${PROJECT_SOURCE_DIR}/src/host/machine/start_web.js)
+  set(link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0
+      -sENVIRONMENT=web "-sEXPORTED_FUNCTIONS=_main,_quorvel_web_end,_quorvel_web_paint")
+  foreach(js ${page_js})
+    list(APPEND link_options "SHELL:--pre-js ${js}")
+  endforeach()
+  list(APPEND link_options "SHELL:--post-js ${start_js}")
+  target_link_options(${target} INTERFACE $<BUILD_INTERFACE:${link_options}>)
+  set_property(GLOBAL PROPERTY quorvel_web_js ${page_js} ${start_js})
+endfunction()
+
+# quorvel_web_page(TARGET [TITLE title]): TARGET becomes NAME.js and NAME.wasm beside NAME.html,
+# a page that runs it (NAME: the target's output name), with the font built in; the page takes
+# the host's settings from its address.
+function(quorvel_web_page target)
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE" "")
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  if(NOT page_TITLE)
+    set(page_TITLE ${name})
+  endif()
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  add_dependencies(${target} quorvel_font)
+  target_link_options(${target} PRIVATE "SHELL:--embed-file ${QUORVEL_FONT}@/quorvel.dat")
+  get_property(js GLOBAL PROPERTY quorvel_web_js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${js} ${QUORVEL_FONT})
+
+  set(TITLE ${page_TITLE})
+  set(NAME ${name})
+  set(NAME_TARGET ${target})
+  configure_file(${QUORVEL_WEB_DIR}/page.html.in ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.page.html @ONLY)
+  file(GENERATE OUTPUT $<TARGET_FILE_DIR:${target}>/${name}.html
+       INPUT ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.page.html)
+endfunction()

@@ -1,0 +1,49 @@
+#!/bin/sh
+# The intro and the examples as web pages, built with Emscripten into build-web/: scroller.html
+# with its .js and .wasm (the font built in), and examples/NAME.html; a folder any static web
+# server can host. The build tools run natively, from build/ (built here if missing).
+#   scripts/web.sh           installs what is missing, builds
+#   scripts/web.sh --serve   ... and serves build-web/ on http://127.0.0.1:8000/
+#   scripts/web.sh --test    ... and runs the page tests in headless Chromium
+set -eu
+cd "$(dirname "$0")/.."
+
+mode="${1:-}"
+case "$mode" in
+  "" | --serve | --test) ;;
+  *) echo "scripts/web.sh: unknown option \"$mode\"; it accepts --serve or --test" >&2; exit 2 ;;
+esac
+
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev emscripten"
+[ "$mode" = "--test" ] && packages="$packages python3 chromium chromium-driver python3-selenium"
+missing=""
+for p in $packages; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  echo "installing:$missing"
+  as_root=""
+  [ "$(id -u)" -eq 0 ] || as_root="sudo"
+  $as_root apt-get update
+  # shellcheck disable=SC2086
+  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+fi
+
+# The native tools (and, for the tests, the native intro to compare with), in build/ as it is.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINTRO_TESTS=OFF
+cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quorvel_scroller
+
+tests=OFF
+[ "$mode" = "--test" ] && tests=ON
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DQUORVEL_HOST_TOOLS="$PWD/build/tools" \
+  -DINTRO_TESTS=$tests -DQUORVEL_NATIVE_SCROLLER="$PWD/build/scroller"
+cmake --build build-web -j "$(nproc)"
+
+case "$mode" in
+  --serve)
+    echo "serving build-web/ on http://127.0.0.1:8000/scroller.html (examples: http://127.0.0.1:8000/examples/); Ctrl-C stops"
+    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web ;;
+  --test)
+    cd build-web
+    ctest --output-on-failure -j 2 ;;
+esac

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+
+// Waiting in a browser page: the page's one thread belongs to the browser while the program
+// waits, so that the page is drawn and its keys and mouse are seen.
+namespace host {
+
+// Sleeps until the monotonic time `ns` (as real_ns counts it).
+void page_sleep_until(int64_t ns);
+
+// At the virtual clock a wait costs no time: the browser gets its turn now and then instead.
+void page_yield_now_and_then();
+
+}  // namespace host

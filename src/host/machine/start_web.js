@@ -1,0 +1,88 @@
+// The program's start and end in the page. Its settings come from the page's address: the names
+// of the environment in lower case without INTRO_ (?clock=virtual&keys=enter@0%20x@300&stats=1),
+// and dump=1 for INTRO_DUMP, whose bytes then land in window.quorvel.dump. The exit status goes
+// to window.quorvel.exitStatus and, with a line of the page's own, onto the text screen.
+(function () {
+  var quorvel = window.quorvel;
+  var name = Module.thisProgram;
+  var fromAddress = ["clock", "keys", "stats"];
+  var dumpFile = "/quorvel.dump";
+  var abortStatus = 134;  // what a shell reports for a program that aborted (SIGABRT)
+
+  function state(text) {
+    var bar = document.getElementById("state");
+    if (bar) bar.textContent = text;
+  }
+
+  function ended(status) {
+    if (quorvel.exitStatus !== null) return;
+    quorvel.exitStatus = status;
+    if (typeof JSEvents != "undefined") JSEvents.removeAllEventListeners();
+    Module.quorvelPage.stop();
+    Module.quorvelConsole.showCursor(false);
+    Module.quorvelConsole.note(name + " has ended: exit status " + status);
+    state(name + " has ended: exit status " + status);
+  }
+
+  function writeError(text) {
+    for (var byte of new TextEncoder().encode(text)) Module.stderr(byte);
+  }
+
+  // The environment the settings stand for, or the message for a value the page cannot take.
+  function settingsFromAddress() {
+    var params = new URLSearchParams(window.location.search);
+    var environment = {};
+    for (var key of fromAddress)
+      if (params.has(key)) environment["INTRO_" + key.toUpperCase()] = params.get(key);
+    if (params.has("dump")) {
+      var value = params.get("dump");
+      if (value != "1") return { error: 'dump="' + value + '": dump accepts 1' };
+      environment.INTRO_DUMP = dumpFile;
+    }
+    return { environment: environment };
+  }
+
+  // Called by the presenter when mode 13h is left: the dump has just been written.
+  Module.quorvelDumpWritten = function () {
+    try {
+      var bytes = FS.readFile(dumpFile);
+      if (bytes.length > 0) quorvel.dump = bytes;
+    } catch (e) {
+      // no dump asked for
+    }
+  };
+
+  Module.onExit = ended;
+  Module.onAbort = function (what) {
+    Module.quorvelConsole.note(name + " has stopped: " + what);
+    ended(abortStatus);
+  };
+
+  // main returns into the page only after its last wait; then the host ends it as DOS function
+  // 4Ch would, with main's value.
+  function endWith(status) {
+    try {
+      Module._quorvel_web_end(status);
+    } catch (e) {
+      if (!(e instanceof ExitStatus)) throw e;
+    }
+  }
+
+  var settings = settingsFromAddress();
+  if (settings.error) {
+    Module.onRuntimeInitialized = function () {
+      writeError(name + ": " + settings.error + "\n");
+      ended(2);
+    };
+    return;
+  }
+  for (var variable in settings.environment) ENV[variable] = settings.environment[variable];
+
+  Module.onRuntimeInitialized = function () {
+    state(name + " is running");
+    var returned = callMain([]);
+    if (quorvel.exitStatus !== null) return;
+    if (Asyncify.currData) Asyncify.whenDone().then(endWith);
+    else endWith(returned);
+  };
+})();

@@ -1,0 +1,159 @@
+// The page's canvas as the monitor: the picture 4:3 and crisp, fitted to the page (the scaling
+// is the page's, canvas_web.js); the mouse over the canvas drives the mouse driver. A presented
+// frame is kept and drawn at the browser's next refresh, so frames that come faster than the
+// browser draws cost only their copy.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "dos/mouse_device.h"
+#include "host/vga.h"
+#include "machine/machine.h"
+#include "present/cursor_arrow.h"
+#include "present/presenter.h"
+
+namespace host {
+namespace {
+
+constexpr const char* canvas_target = "#canvas";
+
+// The frame last presented, and the picture made of it for the canvas (red, green, blue, alpha).
+uint8_t frame_pixels[visible_bytes];
+uint32_t frame_colours[256];
+bool frame_cursor = false;
+uint16_t frame_mouse_x = 0, frame_mouse_y = 0;
+bool frame_waiting = false;
+uint8_t picture[visible_bytes * 4];
+bool pointer_hidden = false;
+
+EM_JS(void, page_show_picture, (bool shown), { Module.quorvelPage.showPicture(shown); });
+EM_JS(void, page_draw, (const uint8_t* rgba), { Module.quorvelPage.draw(rgba); });
+EM_JS(void, page_hide_pointer, (bool hidden), { Module.quorvelPage.hidePointer(hidden); });
+EM_JS(void, page_dump_written, (), { Module.quorvelDumpWritten(); });
+
+void put_rgba(uint8_t* out, uint32_t colour) {
+  out[0] = uint8_t(colour >> 16);
+  out[1] = uint8_t(colour >> 8);
+  out[2] = uint8_t(colour);
+  out[3] = 0xFF;
+}
+
+// Each arrow cell one screen pixel, the tip at the driver's position (two units a column).
+void draw_cursor() {
+  int tip_x = frame_mouse_x * screen_width / (mouse_x_max + 1), tip_y = frame_mouse_y;
+  for (int row = 0; row < int(std::size(cursor_arrow)); ++row) {
+    int y = tip_y + row;
+    if (y >= screen_height) break;
+    for (int col = 0; cursor_arrow[row][col]; ++col) {
+      char c = cursor_arrow[row][col];
+      int x = tip_x + col;
+      if (c == ' ' || x >= screen_width) continue;
+      put_rgba(picture + 4 * (y * screen_width + x), c == 'X' ? cursor_edge : cursor_fill);
+    }
+  }
+}
+
+uint16_t pointer_units(double offset, double size, uint16_t max) {
+  if (size <= 0) return 0;
+  return uint16_t(std::clamp<int>(int(offset * (max + 1) / size), 0, max));
+}
+
+EM_BOOL pointer_moved(int, const EmscriptenMouseEvent* e, void*) {
+  double w, h;
+  if (emscripten_get_element_css_size(canvas_target, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS)
+    return false;
+  mouse_device_moved(pointer_units(e->targetX, w, mouse_x_max),
+                     pointer_units(e->targetY, h, mouse_y_max));
+  return false;
+}
+
+uint16_t buttons_held = 0;
+
+EM_BOOL button_changed(int type, const EmscriptenMouseEvent* e, void*) {
+  uint16_t bit = e->button == 0   ? mouse_button_left
+                 : e->button == 2 ? mouse_button_right
+                 : e->button == 1 ? mouse_button_middle
+                                  : 0;
+  if (!bit) return false;
+  buttons_held = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? buttons_held | bit : buttons_held & ~bit;
+  mouse_device_buttons(buttons_held);
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+}
+
+void listen_to_mouse() {
+  emscripten_set_mousemove_callback(canvas_target, nullptr, false, pointer_moved);
+  emscripten_set_mousedown_callback(canvas_target, nullptr, false, button_changed);
+  // A button let go outside the canvas is let go all the same.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, button_changed);
+}
+
+class page_presenter final : public presenter {
+ public:
+  void open() override {
+    if (shown_) return;
+    shown_ = true;
+    if (!listening_) listen_to_mouse();
+    listening_ = true;
+    page_show_picture(true);
+  }
+
+  void present(const uint8_t* pixels, const uint32_t* colours) override {
+    std::memcpy(frame_pixels, pixels, visible_bytes);
+    std::memcpy(frame_colours, colours, sizeof frame_colours);
+    frame_cursor = mouse_cursor_shown();
+    frame_mouse_x = mouse_x();
+    frame_mouse_y = mouse_y();
+    frame_waiting = true;
+  }
+
+  void pump() override {}  // the page's events reach the keyboard and the mouse as they happen
+
+  void close() override {
+    if (!shown_) return;
+    shown_ = false;
+    frame_waiting = false;
+    if (buttons_held) mouse_device_buttons(0);
+    buttons_held = 0;
+    page_show_picture(false);
+    if (!machine_settings().dump_path.empty()) page_dump_written();
+  }
+
+  // The page's keyboard is there in text mode too.
+  bool is_key_source() const override { return true; }
+
+ private:
+  bool shown_ = false;
+  bool listening_ = false;
+};
+
+}  // namespace
+
+// The page's monitor is the only screen there is: every display setting shows on it.
+std::unique_ptr<presenter> make_window_presenter(int, const char*) {
+  return std::make_unique<page_presenter>();
+}
+std::unique_ptr<presenter> make_terminal_presenter() { return std::make_unique<page_presenter>(); }
+
+bool window_display_available(std::string&) { return true; }
+
+void window_shutdown() {}
+
+}  // namespace host
+
+// Called by the page at each of its refreshes while the picture shows.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_paint() {
+  using namespace host;
+  if (!frame_waiting) return;
+  frame_waiting = false;
+  for (size_t i = 0; i < visible_bytes; ++i)
+    put_rgba(picture + 4 * i, frame_colours[frame_pixels[i]]);
+  if (frame_cursor) draw_cursor();
+  if (frame_cursor != pointer_hidden) {
+    page_hide_pointer(frame_cursor);  // one pointer over the picture, not two
+    pointer_hidden = frame_cursor;
+  }
+  page_draw(picture);
+}
