@@ -3,7 +3,7 @@
 
 namespace host {
 
-std::unique_ptr<frame_recorder> make_gif_recorder(const std::string&, std::string& why) {
+std::unique_ptr<frame_recorder> make_recorder(const std::string&, record_rate, std::string& why) {
   why = "a page cannot record";
   return nullptr;
 }

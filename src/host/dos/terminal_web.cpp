@@ -124,5 +124,9 @@ void terminal_screen_leave() {}
 bool terminal_screen_up() { return false; }
 void stdin_pull_keys() {}
 bool stdin_open() { return false; }
+bool stdin_holding(dots&) { return false; }
+void terminal_mouse_area(int, int, int, int) {}
+bool terminal_answers_on_stdin() { return false; }
+std::vector<terminal_event> terminal_ask(const char*, size_t, char, int64_t) { return {}; }
 
 }  // namespace host
