@@ -6,7 +6,9 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "capture/output_file.h"
 
 namespace {
 
@@ -105,15 +109,24 @@ picture quantise(const rgb_pixels& rgb, const std::string& path) {
   return pic;
 }
 
+// Written beside OUT and renamed over it when complete, so that a failed write leaves OUT as it
+// was, whatever it is (output_file.h).
+void open_output(host::output_file& out, const std::string& path) {
+  std::string why;
+  if (!out.open(path, why)) throw failure{path + ": cannot write: " + why};
+}
+
+void commit_output(host::output_file& out) {
+  std::string why;
+  if (!out.commit(why)) throw failure{out.path() + ": cannot write: " + why};
+}
+
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (out) out.close();
-  if (!out) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    throw failure{path + ": cannot write"};
-  }
+  host::output_file out;
+  open_output(out, path);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) != bytes.size())
+    out.note_write_error(errno);
+  commit_output(out);
 }
 
 void write_picture(const std::string& path, const picture& pic) {
@@ -158,11 +171,15 @@ void write_png(const std::string& path, const rgb_pixels& rgb) {
   image.width = width;
   image.height = height;
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    throw failure{path + ": cannot write the PNG: " + image.message};
+  host::output_file out;
+  open_output(out, path);
+  if (!png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 0, nullptr)) {
+    int error = errno;
+    out.discard();
+    throw failure{path + ": cannot write the PNG: " + image.message +
+                  (error ? std::string(": ") + std::strerror(error) : "")};
   }
+  commit_output(out);
 }
 
 int usage() {

@@ -10,6 +10,7 @@ import resource
 import select
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -172,6 +173,42 @@ class Run:
         return status, restored, not left, err
 
 
+def read_all_in_background(source):
+    """Reads a pipe's descriptor, or a FIFO by its path, to its end in a thread; returns a function
+    to call once the writer has ended, which returns the bytes. The FIFO is opened at once (without
+    waiting), so that a writer opening it finds its reader."""
+    import threading
+    fifo = isinstance(source, str)
+    fd = os.open(source, os.O_RDONLY | os.O_NONBLOCK) if fifo else source
+    got, ended = [], threading.Event()
+
+    def read():
+        chunks = []
+        while True:
+            select.select([fd], [], [], 0.05)
+            try:
+                chunk = os.read(fd, 65536)
+            except BlockingIOError:
+                continue
+            if chunk:
+                chunks.append(chunk)
+            elif not fifo or ended.is_set():  # a FIFO reads as ended while no writer has it open
+                break
+            else:
+                time.sleep(0.01)
+        os.close(fd)
+        got.append(b"".join(chunks))
+
+    thread = threading.Thread(target=read, daemon=True)
+    thread.start()
+
+    def wait():
+        ended.set()
+        thread.join(30)
+        return got[0] if got else b""
+    return wait
+
+
 def output_summary(path, data):
     name = os.path.basename(path)
     return "%s none" % name if data is None else "%s %d B" % (name, len(data))
@@ -320,8 +357,8 @@ class FaultTest(unittest.TestCase):
                 keys = {} if want == 3 else {"INTRO_KEYS": "enter@0 x@20"}
                 run = Run(argv=["sh", "-c", 'exec "$0" ' + closing, SCROLLER], INTRO_CLOCK="virtual",
                           INTRO_DUMP=dump, INTRO_RECORD=gif, INTRO_STATS="1", **keys)
-                if want == 3:  # stdin at its end at the prompt: no show, no frame
-                    self.check(fault, "prompt", run, want, outputs={gif: whole_gif})
+                if want == 3:  # stdin at its end at the prompt: never in mode 13h, no dump
+                    self.check(fault, "prompt", run, want, outputs={dump: None, gif: whole_gif})
                 else:
                     self.check(fault, "show", run, want, outputs={dump: whole_dump, gif: whole_gif})
 
@@ -395,6 +432,121 @@ class FaultTest(unittest.TestCase):
         err = self.check("INTRO_STATS at the virtual clock", "show", run, 0)
         self.assertRegex(err.decode(), r"frames presented 20, [0-9.]+ frames a second of real time,")
         self.assertNotIn(b"refresh", err)
+
+    def test_outputs_that_fail_while_written(self):
+        """A full device, or a file the system will not let grow: a message, exit status 4, and
+        under the asked name what was there before (or nothing), with no temporary file left."""
+        for var in ("INTRO_DUMP", "INTRO_RECORD", "INTRO_SCREENSHOT"):
+            with self.subTest(var=var, where="/dev/full"):
+                run = Run(**{var: "/dev/full", "INTRO_CLOCK": "virtual", "INTRO_KEYS": "enter@0 x@20"})
+                err = self.check(var + " /dev/full", "end", run, 4)
+                self.assertIn(var.encode() + b": cannot write /dev/full: No space left on device", err)
+                self.assertIn(FAREWELL, run.output)
+            with self.subTest(var=var, where="a file that cannot grow"), \
+                    tempfile.TemporaryDirectory() as tmp:
+                out = os.path.join(tmp, "out")
+                with open(out, "wb") as f:
+                    f.write(b"what the user had")
+                # Past the limit a write fails with EFBIG; SIGXFSZ is ignored, as the shell's
+                # `ulimit -f` with `trap '' XFSZ` would leave it.
+                limit = lambda: (signal.signal(signal.SIGXFSZ, signal.SIG_IGN),
+                                 resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200)))
+                run = Run(preexec_fn=limit, **{var: out, "INTRO_CLOCK": "virtual",
+                                               "INTRO_KEYS": "enter@0 x@20"})
+                err = self.check(var + " past the file size limit", "end", run, 4,
+                                 outputs={out: b"what the user had"})
+                self.assertIn(var.encode() + b": cannot write " + out.encode() + b": File too large", err)
+                self.assertEqual(os.listdir(tmp), ["out"], "a temporary file was left")
+
+    def test_outputs_into_pipes(self):
+        """A dump into a pipe (/dev/stdout), a recording into a FIFO a process reads: written in
+        order, whole; a FIFO that no process reads is refused at the start."""
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "show.dump")
+            reference = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20", INTRO_DUMP=dump)
+            self.check("INTRO_DUMP a file", "end", reference, 0, outputs={dump: DUMP_BYTES})
+            with open(dump, "rb") as f:
+                dump_bytes = f.read()
+
+            r, w = os.pipe()
+            run = Run(stdout=w, INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20",
+                      INTRO_DUMP="/dev/stdout")
+            os.close(w)
+            piped = read_all_in_background(r)
+            self.check("INTRO_DUMP=/dev/stdout into a pipe", "end", run, 0)
+            out = piped()
+            self.assertIn(FAREWELL, out)
+            self.assertEqual(out[-DUMP_BYTES:], dump_bytes, "the pipe does not end with the dump")
+
+            fifo = os.path.join(tmp, "show.fifo")
+            os.mkfifo(fifo)
+            reader = read_all_in_background(fifo)
+            run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20", INTRO_RECORD=fifo)
+            self.check("INTRO_RECORD a FIFO read", "end", run, 0)
+            gif = reader()
+            self.assertEqual((gif[:6], gif[-1:]), (b"GIF89a", b";"))
+
+            for var in ("INTRO_DUMP", "INTRO_RECORD", "INTRO_SCREENSHOT"):
+                with self.subTest(var=var):
+                    run = Run(**{var: fifo, "INTRO_CLOCK": "virtual", "INTRO_KEYS": "enter@0 x@20"})
+                    err = self.check(var + " a FIFO nobody reads", "start", run, 2, timeout=10)
+                    self.assertIn(var.encode() + b": cannot write " + fifo.encode(), err)
+                    self.assertIn(b"no process reads", err)
+                    self.assertEqual(run.output, b"")
+
+    def test_two_outputs_on_one_file(self):
+        """Two outputs naming one file, or an output naming the font the program reads, are bad
+        values: exit 2 before anything is written under any name."""
+        with tempfile.TemporaryDirectory() as tmp:
+            argv = [self.lonely_scroller(tmp)]
+            font = os.path.join(tmp, "quorvel.dat")
+            shutil.copyfile(os.path.join(os.path.dirname(SCROLLER), "quorvel.dat"), font)
+            with open(font, "rb") as f:
+                font_bytes = f.read()
+            shot = os.path.join(tmp, "shot.png")
+            with open(shot, "wb") as f:
+                f.write(b"an old picture")
+            os.link(shot, os.path.join(tmp, "other-name.png"))
+            keys = {"INTRO_CLOCK": "virtual", "INTRO_KEYS": "enter@0 x@20"}
+            for fault, settings in (
+                    ("INTRO_DUMP and INTRO_RECORD one path", {"INTRO_DUMP": "x", "INTRO_RECORD": "x"}),
+                    ("INTRO_RECORD and INTRO_SCREENSHOT ./x and x",
+                     {"INTRO_RECORD": "./x", "INTRO_SCREENSHOT": "x"}),
+                    ("INTRO_DUMP and INTRO_SCREENSHOT hard links",
+                     {"INTRO_DUMP": "other-name.png", "INTRO_SCREENSHOT": "shot.png"})):
+                with self.subTest(fault):
+                    run = Run(argv=argv, cwd=tmp, **settings, **keys)
+                    err = self.check(fault, "start", run, 2, outputs={
+                        os.path.join(tmp, "x"): None, shot: b"an old picture"})
+                    self.assertIn(b"name one file", err)
+                    self.assertEqual(run.output, b"")
+            run = Run(argv=argv, cwd=tmp, INTRO_DUMP="quorvel.dat", **keys)
+            err = self.check("INTRO_DUMP=quorvel.dat, the font", "font load", run, 2,
+                             outputs={font: font_bytes})
+            self.assertIn(b"INTRO_DUMP names ./quorvel.dat, a file the program reads", err)
+            self.assertNotIn(FAREWELL, run.output)
+            self.assertEqual(sorted(os.listdir(tmp)), ["other-name.png", "quorvel.dat", "scroller",
+                                                       "shot.png"])
+
+    def test_picconv_leaves_what_it_could_not_write(self):
+        """A write that fails leaves OUT as it was: a device node, a file the user had."""
+        picconv = os.environ.get("PICCONV")
+        if not picconv:
+            results.append(("picconv into /dev/full", "write", "skipped", "-", "-", "-"))
+            self.skipTest("picconv is not built")
+        with tempfile.TemporaryDirectory() as tmp:
+            pic, png = os.path.join(tmp, "in.pic"), os.path.join(tmp, "in.png")
+            with open(pic, "wb") as f:
+                f.write(bytes(32) + bytes(range(256)) * 3 + bytes(i % 256 for i in range(64000)))
+            self.check("picconv topng", "write", Run(argv=[picconv, "topng", pic, png]), 0)
+            for fault, argv in (("picconv topic into /dev/full", [picconv, "topic", png, "/dev/full"]),
+                                ("picconv topng into /dev/full", [picconv, "topng", pic, "/dev/full"])):
+                with self.subTest(fault):
+                    err = self.check(fault, "write", Run(argv=argv), 1)
+                    self.assertIn(b"/dev/full: cannot write", err)
+                    self.assertIn(b"No space left on device", err)
+                    self.assertTrue(stat.S_ISCHR(os.stat("/dev/full").st_mode), "/dev/full is gone")
+            self.assertEqual(sorted(os.listdir(tmp)), ["in.pic", "in.png"])
 
     def test_savepart_to_a_full_device(self):
         run = Run(argv=[SAVEPART_FULL, "/dev/full"], INTRO_CLOCK="virtual")

@@ -144,11 +144,18 @@ class Failures(unittest.TestCase):
         self.assertIn(b"INTRO_RECORD: cannot write /nonexistent/dir/show.gif: "
                       b"No such file or directory", r.stderr)
 
-    def test_a_screenshot_that_cannot_be_written_is_said_at_exit(self):
+    def test_a_screenshot_that_cannot_be_written_stops_the_program_before_anything_is_shown(self):
         r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@5",
                 INTRO_SCREENSHOT="/nonexistent/dir/last.png")
-        self.assertIn(b"see you on planet quorvel", r.stdout)
+        self.assertEqual(r.returncode, 2)
+        self.assertEqual(r.stdout, b"")
         self.assertIn(b"INTRO_SCREENSHOT: cannot write /nonexistent/dir/last.png", r.stderr)
+
+    def test_a_screenshot_whose_write_fails_is_said_at_exit_and_in_the_status(self):
+        r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@5", INTRO_SCREENSHOT="/dev/full")
+        self.assertIn(b"see you on planet quorvel", r.stdout)
+        self.assertIn(b"INTRO_SCREENSHOT: cannot write /dev/full: No space left on device", r.stderr)
+        self.assertEqual(r.returncode, 4)
 
 
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")

@@ -1,6 +1,7 @@
 // picconv against the loader: a picture made from a PNG must load as the converter wrote it and
 // look like the image, and a PNG made from a picture must show what the loader shows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -119,10 +120,12 @@ class picconv : public ::testing::Test {
 
   std::string path(const std::string& name) const { return folder + "/" + name; }
 
-  // Runs picconv with `args`; its standard error lands in `errors`.
-  int run(const std::string& args) {
+  // Runs picconv with `args` (after the shell commands `before`); its standard error lands in
+  // `errors`.
+  int run(const std::string& args, const std::string& before = "") {
     std::string err = path("stderr");
-    int status = std::system((std::string(PICCONV) + " " + args + " 2>'" + err + "'").c_str());
+    int status =
+        std::system((before + std::string(PICCONV) + " " + args + " 2>'" + err + "'").c_str());
     errors = bytes_of(err);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -258,6 +261,53 @@ TEST_F(picconv, failures_name_their_file) {
       EXPECT_FALSE(std::filesystem::exists(c.left)) << c.name;
     }
   }
+}
+
+// A write that fails leaves OUT as it was, whatever it is, and only the temporary file beside it
+// goes; a symbolic link stays one, and its file gets the picture.
+TEST_F(picconv, a_failed_write_leaves_out_as_it_was) {
+  write_png(path("good.png"), landscape());
+  ASSERT_EQ(run("topic '" + path("good.png") + "' '" + path("good.pic") + "'"), 0) << errors;
+  // Past 512 bytes a write fails with EFBIG (SIGXFSZ ignored).
+  const std::string small_files = "trap '' XFSZ; ulimit -f 1; ";
+  struct row {
+    const char* name;
+    std::string args, before, out, said;
+  };
+  const row rows[] = {
+      {"picture into a full device", "topic " + path("good.png") + " /dev/full", "", "/dev/full",
+       "/dev/full: cannot write: No space left on device"},
+      {"PNG into a full device", "topng " + path("good.pic") + " /dev/full", "", "/dev/full",
+       "/dev/full: cannot write"},
+      {"picture past the file size limit", "topic " + path("good.png") + " " + path("old.pic"),
+       small_files, path("old.pic"), path("old.pic") + ": cannot write: File too large"},
+      {"PNG past the file size limit", "topng " + path("good.pic") + " " + path("old.png"),
+       small_files, path("old.png"), path("old.png") + ": cannot write the PNG"},
+  };
+  for (const row& c : rows) {
+    bool device = c.out.rfind("/dev/", 0) == 0;
+    if (!device) std::ofstream(c.out, std::ios::binary) << "what the user had";
+    struct stat before{};
+    ASSERT_EQ(stat(c.out.c_str(), &before), 0) << c.name;
+    EXPECT_EQ(run(c.args, c.before), 1) << c.name;
+    EXPECT_NE(errors.find(c.said), std::string::npos) << c.name << ": said " << errors;
+    struct stat after{};
+    ASSERT_EQ(stat(c.out.c_str(), &after), 0) << c.name << ": " << c.out << " is gone";
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    if (!device) {
+      EXPECT_EQ(bytes_of(c.out), "what the user had") << c.name;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      std::string name = entry.path().filename();
+      EXPECT_NE(name[0], '.') << c.name << ": " << name << " was left";
+    }
+  }
+
+  std::filesystem::create_symlink(path("good.pic"), path("link.pic"));
+  ASSERT_EQ(run("topic '" + path("good.png") + "' '" + path("link.pic") + "'"), 0) << errors;
+  EXPECT_TRUE(std::filesystem::is_symlink(path("link.pic")));
+  EXPECT_EQ(bytes_of(path("good.pic")).size(), 64800u);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 
 #include "machine/clock.h"
 #include "machine/power.h"
+#include "capture/output_file.h"
 #include "capture/recorder.h"
 #include "adapter/retrace.h"
 #include "host/vga.h"
@@ -76,11 +77,15 @@ struct image {
 
 class gif_recorder final : public frame_recorder {
  public:
-  gif_recorder(std::string path, FILE* file, record_rate rate)
-      : path_(std::move(path)), file_(file), half_rate_(rate == record_rate::half) {
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-  }
+  explicit gif_recorder(record_rate rate) : half_rate_(rate == record_rate::half) {}
   ~gif_recorder() override { discard(); }
+
+  bool open(const std::string& path, std::string& why) {
+    path_ = path;
+    if (!out_.open(path, why)) return false;
+    file_ = out_.stream();
+    return true;
+  }
 
   void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) override {
     if (!file_ || retrace < next_taken_) return;
@@ -285,36 +290,37 @@ class gif_recorder final : public frame_recorder {
 
   // One line for the user, then no more recording; the show goes on.
   bool fail(const std::string& why) {
-    host_error("INTRO_RECORD: cannot write " + path_ + ": " + why + "; recording stops");
+    host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + why + "; recording stops");
     discard();
     return false;
   }
 
-  // Writes the trailer and closes the file; a write that failed on the way is reported now.
+  // Writes the trailer and puts the file under its name; a write that failed on the way is
+  // reported now, and then nothing is left under the name.
   bool close() {
     if (!file_) return false;
     int error;
     if (gif_) EGifCloseFile(gif_, &error);  // frees the encoder whatever the write did
     gif_ = nullptr;
-    int closed = std::fclose(file_);
     file_ = nullptr;
-    int why = write_errno_ ? write_errno_ : closed != 0 ? errno : 0;
-    if (why)
-      host_error("INTRO_RECORD: cannot write " + path_ + ": " + std::strerror(why) +
-                 "; recording stops");
-    return why == 0;
+    if (write_errno_) out_.note_write_error(write_errno_);
+    std::string why;
+    if (out_.commit(why)) return true;
+    host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + why);
+    return false;
   }
 
   void discard() {
     int error;
     if (gif_) EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    if (file_) std::fclose(file_);
     file_ = nullptr;
+    out_.discard();
   }
 
   std::string path_;
-  FILE* file_;
+  output_file out_;
+  FILE* file_ = nullptr;  // out_'s stream while the recording goes on
   GifFileType* gif_ = nullptr;
   int write_errno_ = 0;
   palette global_{};
@@ -332,12 +338,9 @@ class gif_recorder final : public frame_recorder {
 
 std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why,
                                                   record_rate rate) {
-  FILE* file = std::fopen(path.c_str(), "wbe");
-  if (!file) {
-    why = std::strerror(errno);
-    return nullptr;
-  }
-  return std::make_unique<gif_recorder>(path, file, rate);
+  auto recorder = std::make_unique<gif_recorder>(rate);
+  if (!recorder->open(path, why)) return nullptr;
+  return recorder;
 }
 
 }  // namespace host

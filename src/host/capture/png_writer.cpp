@@ -2,17 +2,16 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "capture/output_file.h"
 #include "capture/recorder.h"
 #include "host/vga.h"
 
 namespace host {
 
-bool write_png(const std::string& path, const uint8_t* pixels, const uint32_t* colours,
-               std::string& why) {
+bool write_png(output_file& out, const uint8_t* pixels, const uint32_t* colours, std::string& why) {
   std::vector<uint8_t> rgb(visible_bytes * 3);
   for (size_t i = 0; i < visible_bytes; ++i) {
     uint32_t c = colours[pixels[i]];
@@ -20,25 +19,31 @@ bool write_png(const std::string& path, const uint8_t* pixels, const uint32_t* c
     rgb[3 * i + 1] = uint8_t(c >> 8);
     rgb[3 * i + 2] = uint8_t(c);
   }
-  FILE* file = std::fopen(path.c_str(), "wbe");
-  if (!file) {
-    why = std::strerror(errno);
-    return false;
-  }
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = screen_width;
   image.height = screen_height;
   image.format = PNG_FORMAT_RGB;
-  bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 3 * screen_width, nullptr);
-  if (!written) why = image.message;
+  bool written =
+      png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 3 * screen_width, nullptr);
+  if (!written) {
+    why = image.message;
+    out.note_write_error(errno ? errno : EIO);
+  }
   png_image_free(&image);
-  if (std::fclose(file) != 0 && written) {  // the last buffer's write fails only here
-    why = std::strerror(errno);
-    written = false;
+  std::string committed_why;
+  if (!out.commit(committed_why)) {  // the last buffer's write fails only here
+    if (written) why = committed_why;
+    return false;
   }
   return written;
+}
+
+bool write_png(const std::string& path, const uint8_t* pixels, const uint32_t* colours,
+               std::string& why) {
+  output_file out;
+  return out.open(path, why) && write_png(out, pixels, colours, why);
 }
 
 }  // namespace host

@@ -72,6 +72,7 @@ dos_file* dos_fopen(const char* name, const char* mode) {
     close(fd);
     return failed_open(refused);
   }
+  if (!writing) check_not_an_output(fd, name);
   FILE* s = nullptr;
   if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) s = fdopen(fd, writing ? "wb" : "rb");
   if (!s) {

@@ -12,6 +12,7 @@
 #include "adapter/dac.h"
 #include "dos/keyboard.h"
 #include "host/mouse.h"
+#include "machine/outputs.h"
 #include "machine/parts.h"
 #include "machine/power.h"
 #include "present/presenter.h"
@@ -34,7 +35,11 @@ bool screen_lost = false;  // the display is gone: SDL must not be called again
 settings current;
 std::unique_ptr<presenter> screen;
 std::unique_ptr<frame_recorder> recorder;
-int dump_fd = -1;
+bool outputs_failed = false;  // one could not be written completely: the exit status says so
+int exit_status = 0;          // as the program asked for it; main's return is 0
+
+// The exit status of a run that would end with 0 but could not write an output completely.
+constexpr int status_output_failed = 4;
 
 // The frame last presented, for screenshots.
 uint8_t last_pixels[visible_bytes];
@@ -62,21 +67,6 @@ void install_signal_handlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
-void write_dump() {
-  if (dump_fd < 0) return;
-  uint8_t dac_bytes[768];
-  const dac_entry* e = dac_entries();
-  for (int i = 0; i < 256; ++i) {
-    dac_bytes[3 * i] = e[i].red;
-    dac_bytes[3 * i + 1] = e[i].green;
-    dac_bytes[3 * i + 2] = e[i].blue;
-  }
-  if (ftruncate(dump_fd, 0) != 0 ||
-      pwrite(dump_fd, video_window, video_window_size, 0) != ssize_t(video_window_size) ||
-      pwrite(dump_fd, dac_bytes, sizeof dac_bytes, video_window_size) != ssize_t(sizeof dac_bytes))
-    host_error("INTRO_DUMP: cannot write " + current.dump_path + ": " + std::strerror(errno));
-}
-
 void print_stats() {
   rusage ru;
   getrusage(RUSAGE_SELF, &ru);
@@ -98,13 +88,10 @@ void tidy_up() {
   if (tidied) return;
   tidied = true;
   if (in_mode_13h()) leave_mode_13h();
-  if (recorder) recorder->finish(next_frame);
+  bool written = !recorder || recorder->finish(next_frame);
   recorder.reset();
-  if (!current.screenshot_path.empty() && presented > 0) {
-    std::string why;
-    if (!write_png(current.screenshot_path, last_pixels, last_colours, why))
-      host_error("INTRO_SCREENSHOT: cannot write " + current.screenshot_path + ": " + why);
-  }
+  written = outputs_finish(presented > 0 ? last_pixels : nullptr, last_colours) && written;
+  outputs_failed = !written;
   if (current.stats) print_stats();
   if (screen_lost) {
     (void)screen.release();  // closing would wait for a display that is gone; the process ends
@@ -113,9 +100,14 @@ void tidy_up() {
     window_shutdown();
   }
   terminal_restore();
-  if (dump_fd >= 0) close(dump_fd);
-  dump_fd = -1;
   std::fflush(nullptr);
+}
+
+// The normal way out (main's return, exit): tidied up, and an output that failed makes a
+// successful run's status 4.
+void tidy_up_at_exit() {
+  tidy_up();
+  if (outputs_failed && exit_status == 0) std::_Exit(status_output_failed);  // flushed already
 }
 
 void present_frame(int64_t retrace) {
@@ -134,6 +126,7 @@ void present_frame(int64_t retrace) {
 
 [[noreturn]] void fail_setting(const std::string& what) {
   host_error(what);
+  exit_status = 2;
   std::exit(2);
 }
 
@@ -154,8 +147,6 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
 void start(const settings& s, bool from_environment) {
   if (screen) screen->close();
   screen.reset();
-  if (dump_fd >= 0) close(dump_fd);
-  dump_fd = -1;
   current = s;
   started = true;
   tidied = false;
@@ -164,16 +155,14 @@ void start(const settings& s, bool from_environment) {
   first_present_ns = last_present_ns = worst_interval_ns = 0;
   pending_signal = 0;
 
-  if (!current.dump_path.empty()) {
-    dump_fd = open(current.dump_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (dump_fd < 0)
-      fail_setting("INTRO_DUMP: cannot write " + current.dump_path + ": " + std::strerror(errno));
-  }
+  outputs_failed = false;
+  if (auto e = outputs_open(current)) fail_setting(*e);
   recorder.reset();
   if (!current.record_path.empty()) {
     std::string why;
     recorder = make_recorder(current.record_path, current.rate, why);
-    if (!recorder) fail_setting("INTRO_RECORD: cannot write " + current.record_path + ": " + why);
+    if (!recorder)
+      fail_setting("INTRO_RECORD: cannot write " + printable(current.record_path) + ": " + why);
   }
   screen = from_environment ? choose_presenter(current) : make_headless_presenter();
 
@@ -181,7 +170,7 @@ void start(const settings& s, bool from_environment) {
   if (from_environment) {
     install_signal_handlers();
     terminal_enter_raw();
-    std::atexit(tidy_up);
+    std::atexit(tidy_up_at_exit);
   }
 }
 
@@ -265,14 +254,24 @@ void display_lost() {
   die_of(SIGHUP);
 }
 
+void check_not_an_output(int fd, const char* name) {
+  const char* var = output_read_back(fd);
+  if (!var) return;
+  recorder.reset();  // nothing is put under any output's name
+  outputs_abandon();
+  fail_setting(std::string(var) + " names " + printable(name) +
+               ", a file the program reads: an output must not replace it");
+}
+
 void leave_mode_13h() {
-  write_dump();
+  outputs_take_dump();
   if (!screen_lost) screen->close();
 }
 
 void dos_exit(int status) {
   // Before the first host call there is nothing to tidy, and no presenter is started for it.
   if (!started) std::fflush(nullptr);
+  exit_status = status;
   std::exit(status);
 }
 

@@ -42,6 +42,10 @@ void check_signals();
 // Ctrl-C seen by the key test: the program ends as DOS's break handler ends it.
 [[noreturn]] void dos_break();
 
+// Called by the DOS file layer for every file it opens for reading: one that an output of the run
+// will replace (INTRO_DUMP=quorvel.dat) is a bad setting, exit 2, before anything is written.
+void check_not_an_output(int fd, const char* name);
+
 // Called by the mode set when the program leaves mode 13h: the dump is written, the picture goes.
 void leave_mode_13h();
 

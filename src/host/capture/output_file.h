@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+// A file written for the user (the dump, a recording, a screenshot, a converted picture), never
+// left half written under the name asked for. A regular file, or a name not yet taken, is written
+// into a temporary file beside it (".NAME-XXXXXX.EXT", the extension kept for tools that go by it)
+// and renamed over the name only when complete; on failure only the temporary file is removed. A
+// symbolic link to a regular file keeps the link: its target is replaced. A FIFO, a pipe or a
+// device (/dev/stdout) is written in place, in order. No open waits: a FIFO with no reader fails.
+// Plain POSIX and stdio, so that the tools can use it too.
+namespace host {
+
+class output_file {
+ public:
+  output_file() = default;
+  ~output_file() { discard(); }
+  output_file(const output_file&) = delete;
+  output_file& operator=(const output_file&) = delete;
+
+  // Opens the way to `path`; false, with `why` in the system's words, if it cannot be written.
+  bool open(const std::string& path, std::string& why);
+
+  bool is_open() const { return stream_ != nullptr; }
+  const std::string& path() const { return path_; }
+
+  // Where the bytes go until the commit: the temporary file, or `path` itself when written in place.
+  const std::string& written_path() const { return written_; }
+
+  // The stream to write to (fully buffered), while open.
+  FILE* stream() const { return stream_; }
+
+  // Flushes and closes the stream, then puts the file under its name. False, with `why`, if any
+  // write failed on the way (see note_write_error) or now; the temporary file is removed then.
+  bool commit(std::string& why);
+
+  // Closes and removes the temporary file; the name keeps what it held. Nothing if not open.
+  void discard();
+
+  // For writers that do not go through stream(): the errno of a write that failed.
+  void note_write_error(int error) {
+    if (write_error_ == 0) write_error_ = error;
+  }
+
+ private:
+  std::string path_, written_, target_;  // target_: where the rename puts it ("" in place)
+  FILE* stream_ = nullptr;
+  int write_error_ = 0;
+};
+
+// Whether two output paths name one file: the same device and inode for names that exist, the
+// same folder and name for names not yet taken.
+bool same_file(const std::string& a, const std::string& b);
+
+// Removes the temporary files of every output not yet committed or discarded, with no more than
+// unlink(): for a death that cannot wait for the tidy way out. Safe in a signal handler.
+void remove_unfinished_outputs();
+
+}  // namespace host

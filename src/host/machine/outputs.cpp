@@ -1,0 +1,119 @@
+#include "machine/outputs.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "adapter/dac.h"
+#include "capture/output_file.h"
+#include "capture/recorder.h"
+#include "host/program.h"
+#include "host/vga.h"
+
+namespace host {
+namespace {
+
+constexpr size_t dac_bytes = 3 * 256;
+
+output_file dump, screenshot;
+std::string dump_path, screenshot_path;
+std::vector<uint8_t> dump_bytes;  // empty until the program leaves mode 13h
+
+// The files the outputs replace, by device and inode, as they were at the start.
+std::vector<std::pair<const char*, struct stat>> replaced;
+
+void remember_replaced(const char* var, const std::string& path) {
+  struct stat st;
+  if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    replaced.push_back({var, st});
+}
+
+bool finish_dump() {
+  if (!dump.is_open()) return true;
+  if (dump_bytes.empty()) {  // never in mode 13h: there is nothing to dump
+    dump.discard();
+    return true;
+  }
+  std::string why;
+  if (std::fwrite(dump_bytes.data(), 1, dump_bytes.size(), dump.stream()) != dump_bytes.size())
+    dump.note_write_error(errno);
+  if (dump.commit(why)) return true;
+  host_error("INTRO_DUMP: cannot write " + printable(dump_path) + ": " + why);
+  return false;
+}
+
+bool finish_screenshot(const uint8_t* pixels, const uint32_t* colours) {
+  if (!screenshot.is_open()) return true;
+  if (!pixels) {  // no frame was presented: there is nothing to show
+    screenshot.discard();
+    return true;
+  }
+  std::string why;
+  if (write_png(screenshot, pixels, colours, why)) return true;
+  host_error("INTRO_SCREENSHOT: cannot write " + printable(screenshot_path) + ": " + why);
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> outputs_open(const settings& s) {
+  outputs_abandon();
+  dump_path = s.dump_path;
+  screenshot_path = s.screenshot_path;
+  const std::pair<const char*, const std::string*> named[] = {
+      {"INTRO_DUMP", &s.dump_path}, {"INTRO_RECORD", &s.record_path},
+      {"INTRO_SCREENSHOT", &s.screenshot_path}};
+  for (size_t i = 0; i < std::size(named); ++i)
+    for (size_t j = i + 1; j < std::size(named); ++j)
+      if (!named[i].second->empty() && !named[j].second->empty() &&
+          same_file(*named[i].second, *named[j].second))
+        return std::string(named[i].first) + " and " + named[j].first + " name one file, " +
+               printable(*named[j].second) + ": each output needs a file of its own";
+  for (auto [var, path] : named) remember_replaced(var, *path);
+  std::string why;
+  if (!s.dump_path.empty() && !dump.open(s.dump_path, why))
+    return "INTRO_DUMP: cannot write " + printable(s.dump_path) + ": " + why;
+  if (!s.screenshot_path.empty() && !screenshot.open(s.screenshot_path, why)) {
+    dump.discard();
+    return "INTRO_SCREENSHOT: cannot write " + printable(s.screenshot_path) + ": " + why;
+  }
+  return std::nullopt;
+}
+
+void outputs_take_dump() {
+  if (!dump.is_open()) return;
+  dump_bytes.assign(video_window, video_window + video_window_size);
+  const dac_entry* e = dac_entries();
+  for (int i = 0; i < 256; ++i) {
+    dump_bytes.push_back(e[i].red);
+    dump_bytes.push_back(e[i].green);
+    dump_bytes.push_back(e[i].blue);
+  }
+  static_assert(video_window_size + dac_bytes == 65536 + 768);
+}
+
+bool outputs_finish(const uint8_t* pixels, const uint32_t* colours) {
+  bool dumped = finish_dump();
+  bool shot = finish_screenshot(pixels, colours);
+  outputs_abandon();
+  return dumped && shot;
+}
+
+void outputs_abandon() {
+  dump.discard();
+  screenshot.discard();
+  dump_bytes.clear();
+  replaced.clear();
+}
+
+const char* output_read_back(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return nullptr;
+  for (const auto& [var, r] : replaced)
+    if (r.st_dev == st.st_dev && r.st_ino == st.st_ino) return var;
+  return nullptr;
+}
+
+}  // namespace host
