@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev zlib1g-dev"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils"
   packages="$packages clang libclang-rt-14-dev valgrind"  # sanitizer, fuzzer and memcheck runs

@@ -28,12 +28,13 @@ TEST(settings, defaults_without_variables) {
   EXPECT_EQ(s.console, console_kind::utf8);
   EXPECT_FALSE(s.stats);
   EXPECT_EQ(s.rate, record_rate::half);
+  EXPECT_EQ(s.terminal, terminal_kind::automatic);
 }
 
 TEST(settings, good_values) {
   env = {{"INTRO_DISPLAY", "headless"},   {"INTRO_SCALE", "16"},       {"INTRO_CLOCK", "virtual"},
          {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"},    {"INTRO_STATS", "1"},
-         {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}};
+         {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}, {"INTRO_TERMINAL", "sixel"}};
   settings s;
   ASSERT_FALSE(parse_settings(lookup, s));
   EXPECT_EQ(s.display, display_kind::headless);
@@ -44,6 +45,7 @@ TEST(settings, good_values) {
   EXPECT_TRUE(s.stats);
   EXPECT_EQ(s.console, console_kind::dos);
   EXPECT_EQ(s.rate, record_rate::all);
+  EXPECT_EQ(s.terminal, terminal_kind::sixel);
 }
 
 TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
@@ -70,6 +72,7 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
       {"INTRO_RECORD_RATE", "every", "half or all"},
       {"INTRO_STATS", "yes", "1"},
       {"INTRO_CONSOLE", "latin1", "utf8 or dos"},
+      {"INTRO_TERMINAL", "iterm", "auto, blocks, sixel or kitty"},
   };
   for (const Case& c : cases) {
     env = {{c.variable, c.value}};

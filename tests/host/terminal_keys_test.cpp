@@ -147,14 +147,16 @@ TEST(terminal_keys, sgr_mouse_reports_carry_the_cell_and_the_buttons_held) {
 }
 
 TEST(terminal_keys, the_terminals_answers_are_replies_not_keys) {
-  std::vector<terminal_event> out = decoded("\033_Gi=31;OK\033\\q\033[?62;4;22c");
-  ASSERT_EQ(out.size(), 3u);
+  std::vector<terminal_event> out = decoded("\033_Gi=31;OK\033\\q\033[?62;4;22c\033[6;20;10t");
+  ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[0].kind, terminal_event::reply);
   EXPECT_EQ(out[0].reply_kind, 'G');
   EXPECT_EQ(out[0].reply_text, "i=31;OK");
   EXPECT_EQ(out[1].typed.ascii, 'q');
   EXPECT_EQ(out[2].reply_kind, 'c');
   EXPECT_EQ(out[2].reply_text, "62;4;22");
+  EXPECT_EQ(out[3].reply_kind, 't');
+  EXPECT_EQ(out[3].reply_text, "6;20;10");
 }
 
 TEST(terminal_keys, an_endless_string_is_dropped_not_held) {

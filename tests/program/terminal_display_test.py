@@ -1,6 +1,6 @@
 """The show drawn in the terminal itself (INTRO_DISPLAY=terminal), in a pseudo-terminal of a set
-size: 24-bit half-block cells, only the cells that changed, resizes followed, and the normal
-screen and the terminal's modes back on every way out."""
+size: 24-bit block cells, only the cells that changed, resizes followed, and the normal screen and
+the terminal's modes back on every way out."""
 import fcntl
 import os
 import pty
@@ -20,14 +20,6 @@ NORMAL = b"\x1b[?1049l"
 HIDE_CURSOR = b"\x1b[?25l"
 SHOW_CURSOR = b"\x1b[?25h"
 HALF_BLOCKS = (b"\xe2\x96\x80", b"\xe2\x96\x84")  # upper and lower half
-
-
-def expand(v):
-    return (v * 255 + 31) // 63
-
-
-# Entry 33, the header texts' ink, steps once a pass through (1 - blue, 0, blue) in six bits.
-HEADER_INKS = {(expand((1 - b) % 64), 0, expand(b)) for b in range(64)}
 
 
 class Screen:
@@ -115,8 +107,9 @@ class TerminalDisplayTest(unittest.TestCase):
         self.assertTrue(any(h in show for h in HALF_BLOCKS))
         self.assertIn(b"\x1b[38;2;", show)
         self.assertIn(b"\x1b[48;2;", show)
-        # The header texts' ink changes every pass, and each of its colours is drawn.
-        self.assertGreaterEqual(len(colours(show) & HEADER_INKS), 60)
+        # The header texts' ink changes every pass, and each pass's shade of it is drawn (its
+        # strokes averaged with the black around them: red and blue, no green).
+        self.assertGreaterEqual(len({c for c in colours(show) if c[1] == 0 and c != (0, 0, 0)}), 60)
         moves = row_starts(show)
         self.assertEqual({r for r, _ in moves}, set(range(1, 50)))
         self.assertEqual(min(c for _, c in moves), 14)
@@ -152,7 +145,7 @@ class TerminalDisplayTest(unittest.TestCase):
             s = Screen(80, 24)  # keys typed on the terminal: raw mode is in play
             s.read_until(lambda o: b"press enter to start" in o, "prompt")
             os.write(s.master, b"\r")
-            s.read_until(lambda o: ALTERNATE in o and HALF_BLOCKS[0] in o.split(ALTERNATE)[1],
+            s.read_until(lambda o: ALTERNATE in o and b"\x1b[48;2;" in o.split(ALTERNATE)[1],
                          "show")
             end(s)
             status, after = s.finish()

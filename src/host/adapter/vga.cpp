@@ -33,7 +33,7 @@ void int10_set_mode(uint16_t mode) {
   dac_load_default_palette();
   // Like the BIOS, the mode set waits out a vertical retrace in progress before it reprograms the
   // CRTC, so the program's first retrace wait sees a whole retrace.
-  if (entering) machine_presenter().open();
+  if (entering) enter_mode_13h();
   dots now = clock_now();
   if (in_vretrace(now)) machine_wait_until(next_vretrace_edge(now));
 }

@@ -37,6 +37,8 @@ constexpr numbered_key numbered_keys[] = {
     {19, key_f8},       {20, key_f9},    {21, key_f10},   {23, key_f11}, {24, key_f12},
 };
 
+constexpr char window_report = 't';  // the answer to a window query: ESC [ 6 ; h ; w t
+
 bool is_parameter(char c) { return c >= 0x30 && c <= 0x3F; }
 bool is_intermediate(char c) { return c >= 0x20 && c <= 0x2F; }
 bool is_final(char c) { return c >= 0x40 && c <= 0x7E; }
@@ -185,6 +187,14 @@ void terminal_key_decoder::finish(std::vector<terminal_event>& out) {
   }
   if (marker == '<') {
     if ((final == 'M' || final == 'm') && p.size() == 3) mouse(p[0], p[1], p[2], final == 'M', out);
+    return;
+  }
+  if (kind == csi_introducer && final == window_report) {
+    terminal_event e;
+    e.kind = terminal_event::reply;
+    e.reply_kind = window_report;
+    e.reply_text = parameters;
+    out.push_back(e);
     return;
   }
   if (kind == csi_introducer && final == 'Z' && parameters.empty()) {

@@ -20,8 +20,8 @@ struct terminal_event {
   enum kind_t { key, mouse, reply } kind = key;
   bios_key typed{};                // key
   terminal_mouse_report report{};  // mouse
-  // reply: the final byte ('c' for the device attributes, 'G' for a graphics answer) and the text
-  // between the introducer and it.
+  // reply: the final byte ('c' for the device attributes, 'G' for a graphics answer, 't' for a
+  // window report) and the text between the introducer (and its '?') and it.
   char reply_kind = 0;
   std::string reply_text;
 };

@@ -40,6 +40,7 @@ int exit_status = 0;          // as the program asked for it; main's return is 0
 
 // The exit status of a run that would end with 0 but could not write an output completely.
 constexpr int status_output_failed = 4;
+std::string display_note;  // which display was chosen when none was asked for, and how to choose
 
 // The frame last presented, for screenshots.
 uint8_t last_pixels[visible_bytes];
@@ -137,9 +138,12 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
   if (!window_display_available(why)) {
     if (s.display == display_kind::window)
       fail_setting("INTRO_DISPLAY=window: no display can be opened (" + why + ")");
-    host_error("no display can be opened (" + why +
-               "), so the show runs headless; set INTRO_DISPLAY to window, headless or terminal to choose");
-    return make_headless_presenter();
+    // Where no window opens, the show goes to the terminal on stdout if there is one.
+    bool terminal = isatty(STDOUT_FILENO);
+    display_note = "no display can be opened (" + why + "), so the show " +
+                   (terminal ? "is drawn in the terminal" : "runs headless") +
+                   "; set INTRO_DISPLAY to window, headless or terminal to choose";
+    return terminal ? make_terminal_presenter() : make_headless_presenter();
   }
   return make_window_presenter(s.scale, window_title.empty() ? program_name() : window_title.c_str());
 }
@@ -164,6 +168,7 @@ void start(const settings& s, bool from_environment) {
     if (!recorder)
       fail_setting("INTRO_RECORD: cannot write " + printable(current.record_path) + ": " + why);
   }
+  display_note.clear();
   screen = from_environment ? choose_presenter(current) : make_headless_presenter();
 
   reset_parts({current, from_environment});
@@ -261,6 +266,12 @@ void check_not_an_output(int fd, const char* name) {
   outputs_abandon();
   fail_setting(std::string(var) + " names " + printable(name) +
                ", a file the program reads: an output must not replace it");
+}
+
+void enter_mode_13h() {
+  if (!display_note.empty()) host_error(display_note);
+  display_note.clear();
+  screen->open();
 }
 
 void leave_mode_13h() {

@@ -46,6 +46,10 @@ void check_signals();
 // will replace (INTRO_DUMP=quorvel.dat) is a bad setting, exit 2, before anything is written.
 void check_not_an_output(int fd, const char* name);
 
+// Called by the mode set when the program enters mode 13h: the picture appears, after the note on
+// the display chosen, if there is one (written here, below what the program wrote before).
+void enter_mode_13h();
+
 // Called by the mode set when the program leaves mode 13h: the dump is written, the picture goes.
 void leave_mode_13h();
 

@@ -173,6 +173,10 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
 
   if (auto e = parse_choice(lookup, "INTRO_CONSOLE", {"utf8", "dos"}, chosen)) return e;
   if (chosen >= 0) out.console = chosen == 0 ? console_kind::utf8 : console_kind::dos;
+
+  if (auto e = parse_choice(lookup, "INTRO_TERMINAL", {"auto", "blocks", "sixel", "kitty"}, chosen))
+    return e;
+  if (chosen >= 0) out.terminal = terminal_kind(chosen);
   return std::nullopt;
 }
 

@@ -11,6 +11,8 @@ namespace host {
 enum class display_kind { automatic, window, headless, terminal };
 enum class clock_kind { real, virtual_time };
 enum class console_kind { utf8, dos };
+// How the terminal display draws: what the terminal answers it can show, block glyphs, or pixels.
+enum class terminal_kind { automatic, blocks, sixel, kitty };
 enum class record_rate { half, all };  // of a GIF: every other retrace, or every one
 
 // A key typed when retrace `frame` starts: an ASCII code, or ascii 0 and a scan code.
@@ -33,6 +35,7 @@ struct settings {
   record_rate rate = record_rate::half;
   bool stats = false;
   console_kind console = console_kind::utf8;
+  terminal_kind terminal = terminal_kind::automatic;  // INTRO_TERMINAL
 };
 
 // Looks a variable up by name; the program passes getenv, tests a table.

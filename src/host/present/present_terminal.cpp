@@ -1,23 +1,32 @@
-// The show drawn into the terminal on stdout, for machines without a display. Each character cell
-// shows two pixels with 24-bit colours: the upper one as the foreground of "▀", the lower one as
-// its background (or the other way round with "▄"). A cell is about twice as tall as wide, so W
-// columns x H rows hold W x 2H pixels of roughly square shape; the frame is sampled (nearest pixel,
-// so every colour shown is a palette entry's own) into the largest 4:3 picture they hold, centred.
-// Only the cells that changed since the last frame are sent, with cursor moves and colour codes
-// only where they are needed, in one write a frame.
-#include <poll.h>
+// The show drawn into the terminal on stdout, for machines without a display. Where the terminal
+// answers that it draws pixels (kitty graphics, or sixel in its device attributes), the exact
+// frame goes out as an image scaled 4:3; elsewhere as cells of quadrant block glyphs in 24-bit
+// colour (block_mapper.h), the largest 4:3 picture the terminal holds, centred, of which only the
+// cells that changed are sent.
+//
+// The mapper is our own: chafa (libchafa 1.12) maps the same shapes, but it redraws its whole
+// canvas each call and costs, on one thread, 12.5 ms a frame at 80 x 24 and 28 ms at 120 x 40,
+// over the 14.3 ms a refresh lasts; this mapper takes well under 1 ms.
+//
+// The terminal is never waited for (terminal_writer.h): while a frame is still going out the
+// frames that fall due are dropped, and the next one sent is the newest.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "present/presenter.h"
+#include "dos/mouse_device.h"
 #include "dos/terminal.h"
 #include "host/vga.h"
+#include "machine/machine.h"
+#include "present/block_mapper.h"
+#include "present/graphics_encoders.h"
+#include "present/presenter.h"
+#include "present/terminal_writer.h"
 
 namespace host {
 namespace {
@@ -26,26 +35,47 @@ namespace {
 constexpr int default_columns = 80, default_rows = 24;
 constexpr int largest_side = 9999;
 
-// Past twice the frame's width a bigger picture shows nothing more; the cap bounds the cells.
-constexpr int widest_picture = 2 * screen_width;
+// Past the frame's width in cells (two quadrants a cell) a bigger picture shows nothing more.
+constexpr int widest_picture = screen_width;
 
 // The most one frame sends. Changed cells that do not fit keep their old state and go out with the
-// next frame, so a slow terminal gets at most this much at once.
+// next frame.
 constexpr size_t frame_bytes = 1 << 20;
 // A cell at its longest: a cursor move, both colours in one code, the glyph.
 constexpr size_t cell_bytes = 64;
 
-constexpr char upper_half[] = "\xE2\x96\x80";  // U+2580
-constexpr char lower_half[] = "\xE2\x96\x84";  // U+2584
-constexpr char full_block[] = "\xE2\x96\x88";  // U+2588
+// The glyph of each set of ink quadrants (bit 0 upper left, 1 upper right, 2 lower left, 3 lower
+// right), in UTF-8.
+constexpr const char* glyphs[16] = {" ",
+                                    "\xE2\x96\x98",
+                                    "\xE2\x96\x9D",
+                                    "\xE2\x96\x80",
+                                    "\xE2\x96\x96",
+                                    "\xE2\x96\x8C",
+                                    "\xE2\x96\x9E",
+                                    "\xE2\x96\x9B",
+                                    "\xE2\x96\x97",
+                                    "\xE2\x96\x9A",
+                                    "\xE2\x96\x90",
+                                    "\xE2\x96\x9C",
+                                    "\xE2\x96\x84",
+                                    "\xE2\x96\x99",
+                                    "\xE2\x96\x9F",
+                                    "\xE2\x96\x88"};
 constexpr char clear_screen[] = "\033[0m\033[2J";
 
 constexpr uint32_t unknown = 0;  // no 0xFFRRGGBB colour is 0
+constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
 
-struct cell {
-  uint32_t upper, lower;
-  bool operator==(const cell&) const = default;
-};
+// Asked once as the display opens: kitty graphics (a 1-pixel query image, answered by kittys
+// only), the cell size in pixels, and the device attributes, which every terminal answers, last.
+constexpr char graphics_query[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[c";
+constexpr int64_t query_timeout_ns = 500'000'000;
+// How long the display waits for the terminal as it closes, for the last frame.
+constexpr int64_t close_wait_ns = 250'000'000;
+constexpr char attribute_sixel[] = "4";
+// Assumed when the terminal does not say.
+constexpr int default_cell_width = 10, default_cell_height = 20;
 
 int size_from_env(const char* name, int otherwise) {
   const char* text = std::getenv(name);
@@ -55,9 +85,20 @@ int size_from_env(const char* name, int otherwise) {
   return *text != '\0' && *end == '\0' && v > 0 && v <= largest_side ? int(v) : otherwise;
 }
 
+// The numbers of "62;4;22".
+std::vector<std::string> fields(const std::string& text) {
+  std::vector<std::string> v(1);
+  for (char c : text) {
+    if (c == ';')
+      v.emplace_back();
+    else
+      v.back() += c;
+  }
+  return v;
+}
+
 class terminal_presenter final : public presenter {
  public:
-  terminal_presenter() : out_(frame_bytes) {}
   ~terminal_presenter() override { close(); }
 
   void open() override {
@@ -65,34 +106,102 @@ class terminal_presenter final : public presenter {
     is_tty_ = isatty(STDOUT_FILENO);
     env_columns_ = size_from_env("COLUMNS", default_columns);
     env_rows_ = size_from_env("LINES", default_rows);
+    if (!asked_) ask_terminal();
     terminal_screen_enter();
+    writer_.open();
     open_ = true;
-    broken_ = false;
     cleared_ = true;
     columns_ = rows_ = 0;  // laid out by the first frame
   }
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {
     // Not once a signal handler has put the normal screen back: the frame would land there.
-    if (!open_ || broken_ || !terminal_screen_up()) return;
+    if (!open_ || writer_.broken() || !terminal_screen_up()) return;
+    ++due_;
+    behind_ = writer_.busy() && !writer_.flush();
+    if (behind_) return;  // dropped: the terminal is still busy
+    draw_frame(pixels, colours);
+  }
+
+  void draw_frame(const uint8_t* pixels, const uint32_t* colours) {
+    std::vector<char>& out = writer_.next();
+    out.clear();
+    out_ = &out;
     int columns, rows;
     terminal_size(columns, rows);
     if (columns != columns_ || rows != rows_) layout(columns, rows);
-    draw(pixels, colours);
-    send();
+    if (drawing_ == terminal_kind::blocks)
+      draw_cells(pixels, colours, out);
+    else
+      draw_image(pixels, colours, out);
+    writer_.send();
   }
 
-  void pump() override {}
+  void pump() override {
+    if (open_ && writer_.busy()) writer_.flush();
+  }
 
   void close() override {
     if (!open_) return;
     open_ = false;
+    // The last frame shown is the last one presented, if the terminal takes it in a short while.
+    const uint8_t* pixels;
+    const uint32_t* colours;
+    if (behind_ && terminal_screen_up() && writer_.finish(close_wait_ns) &&
+        last_presented_frame(pixels, colours))
+      draw_frame(pixels, colours);
+    if (drawing_ == terminal_kind::kitty && terminal_screen_up() && writer_.finish(close_wait_ns)) {
+      append_kitty_delete(writer_.next());
+      writer_.send();
+    }
+    writer_.close(close_wait_ns);
+    terminal_mouse_area(0, 0, 0, 0);
     terminal_screen_leave();
+    if (machine_settings().stats)
+      host_error("terminal display (" + std::string(drawing_name()) + "): frames sent " +
+                 std::to_string(writer_.frames_sent()) + " of " + std::to_string(due_) + ", " +
+                 std::to_string(writer_.bytes_sent()) + " bytes");
   }
 
   bool is_key_source() const override { return false; }
 
+  // The next frame is sent whole (the terminal's screen may have been drawn over meanwhile).
+  void repaint() override { columns_ = rows_ = 0; }
+
  private:
+  const char* drawing_name() const {
+    return drawing_ == terminal_kind::sixel   ? "sixel"
+           : drawing_ == terminal_kind::kitty ? "kitty"
+                                              : "blocks";
+  }
+
+  // What to draw with: as asked, or what the terminal answers it can do; and its cell size.
+  void ask_terminal() {
+    asked_ = true;
+    terminal_kind asked_for = machine_settings().terminal;
+    drawing_ = asked_for == terminal_kind::automatic ? terminal_kind::blocks : asked_for;
+    if (asked_for == terminal_kind::blocks || !is_tty_) return;
+    bool kitty = false, sixel = false;
+    for (const terminal_event& e :
+         terminal_ask(graphics_query, sizeof graphics_query - 1, 'c', query_timeout_ns)) {
+      std::vector<std::string> f = fields(e.reply_text);
+      if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
+      if (e.reply_kind == 'c' && std::find(f.begin() + 1, f.end(), attribute_sixel) != f.end())
+        sixel = true;
+      if (e.reply_kind == 't' && f.size() == 3 && f[0] == "6") {
+        int h = std::atoi(f[1].c_str()), w = std::atoi(f[2].c_str());
+        if (h > 0 && w > 0 && h < 1000 && w < 1000) {
+          cell_height_ = h;
+          cell_width_ = w;
+        }
+      }
+    }
+    if (asked_for == terminal_kind::automatic)
+      drawing_ = kitty   ? terminal_kind::kitty
+                 : sixel ? terminal_kind::sixel
+                         : terminal_kind::blocks;
+  }
+
   // Asked every frame: one ioctl, and a resize shows at the next frame without a signal handler.
   void terminal_size(int& columns, int& rows) const {
     winsize ws{};
@@ -105,27 +214,43 @@ class terminal_presenter final : public presenter {
     rows = env_rows_;
   }
 
-  // The largest 4:3 picture in columns x 2 * rows pixels, with an even pixel height so that it
-  // fills whole cells; then everything is drawn afresh.
   void layout(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
-    width_ = std::min({columns, 2 * rows * 4 / 3, widest_picture});
-    int height = width_ * 3 / 4 / 2 * 2;
-    cell_rows_ = height / 2;
+    if (drawing_ == terminal_kind::blocks)
+      layout_cells(columns, rows);
+    else
+      layout_image(columns, rows);
     left_ = (columns - width_) / 2;
     top_ = (rows - cell_rows_) / 2;
-    source_x_.resize(size_t(width_));
-    for (int x = 0; x < width_; ++x)
-      source_x_[size_t(x)] = (2 * x + 1) * screen_width / (2 * width_);
-    source_row_.resize(size_t(height));
-    for (int y = 0; y < height; ++y)
-      source_row_[size_t(y)] = (2 * y + 1) * screen_height / (2 * height) * screen_width;
-    shown_.assign(size_t(width_) * size_t(cell_rows_), cell{unknown, unknown});
+    terminal_mouse_area(left_ + 1, top_ + 1, width_, cell_rows_);
+    shown_.assign(size_t(width_) * size_t(cell_rows_), block_cell{0, unknown, unknown});
+    last_pixels_.clear();
     next_row_ = 0;
     if (!cleared_) put(clear_screen, sizeof clear_screen - 1);
     cleared_ = false;
     forget_terminal_state();
+  }
+
+  // The largest 4:3 picture in columns x rows cells, a cell about twice as tall as wide.
+  void layout_cells(int columns, int rows) {
+    width_ = std::max(1, std::min({columns, 2 * rows * 4 / 3, widest_picture}));
+    cell_rows_ = std::max(1, width_ * 3 / 4 / 2);
+    mapper_.layout(width_, cell_rows_);
+  }
+
+  // The largest 4:3 picture in pixels that leaves the last row free (an image reaching it would
+  // scroll the screen), in whole cells; a sixel image in whole multiples of 320 x 240.
+  void layout_image(int columns, int rows) {
+    int area_w = columns * cell_width_, area_h = std::max(1, rows - 1) * cell_height_;
+    int w = std::min(area_w, area_h * 4 / 3);
+    if (drawing_ == terminal_kind::sixel) {
+      scale_ = std::max(1, w / screen_width);
+      w = scale_ * screen_width;
+    }
+    int h = w * 3 / 4;
+    width_ = std::clamp((w + cell_width_ - 1) / cell_width_, 1, columns);
+    cell_rows_ = std::clamp((h + cell_height_ - 1) / cell_height_, 1, std::max(1, rows - 1));
   }
 
   // After a clear or a glyph in the last column, the terminal's colours or cursor are not known.
@@ -134,24 +259,44 @@ class terminal_presenter final : public presenter {
     cursor_row_ = cursor_column_ = -1;
   }
 
+  void draw_image(const uint8_t* pixels, const uint32_t* colours, std::vector<char>& out) {
+    if (!last_pixels_.empty() && std::equal(pixels, pixels + visible_bytes, last_pixels_.begin()) &&
+        std::equal(colours, colours + 256, last_colours_))
+      return;
+    last_pixels_.assign(pixels, pixels + visible_bytes);
+    std::copy(colours, colours + 256, last_colours_);
+    out_ = &out;
+    cursor_row_ = cursor_column_ = -1;
+    move_to(top_ + 1, left_ + 1);
+    if (drawing_ == terminal_kind::sixel)
+      append_sixel(pixels, colours, scale_, out);
+    else
+      append_kitty(pixels, colours, width_, cell_rows_, out);
+  }
+
   // Rows are visited from where the last frame ran out of room, so none waits for ever.
-  void draw(const uint8_t* pixels, const uint32_t* colours) {
+  void draw_cells(const uint8_t* pixels, const uint32_t* colours, std::vector<char>& out) {
+    out_ = &out;
+    mapper_.map(pixels, colours, cells_);
+    if (mouse_cursor_shown()) {
+      // The driver's cursor, over the picture only: the cell under the pointer, white.
+      int c = std::min(width_ - 1, mouse_x() * width_ / (mouse_x_max + 1));
+      int r = std::min(cell_rows_ - 1, mouse_y() * cell_rows_ / (mouse_y_max + 1));
+      cells_[size_t(r) * size_t(width_) + size_t(c)] = block_cell{0, 0, cursor_colour};
+    }
     for (int i = 0; i < cell_rows_; ++i) {
       int r = (next_row_ + i) % cell_rows_;
-      const uint8_t* upper = pixels + source_row_[size_t(2 * r)];
-      const uint8_t* lower = pixels + source_row_[size_t(2 * r + 1)];
-      cell* shown = &shown_[size_t(r) * size_t(width_)];
+      const block_cell* now = &cells_[size_t(r) * size_t(width_)];
+      block_cell* shown = &shown_[size_t(r) * size_t(width_)];
       for (int c = 0; c < width_; ++c) {
-        int x = source_x_[size_t(c)];
-        cell now{colours[upper[x]], colours[lower[x]]};
-        if (now == shown[c]) continue;
-        if (used_ + cell_bytes > out_.size()) {
+        if (now[c] == shown[c]) continue;
+        if (out.size() + cell_bytes > frame_bytes) {
           next_row_ = r;
           return;
         }
         move_to(top_ + r + 1, left_ + c + 1);
-        put_cell(now);
-        shown[c] = now;
+        put_cell(now[c]);
+        shown[c] = now[c];
       }
     }
   }
@@ -172,24 +317,21 @@ class terminal_presenter final : public presenter {
     cursor_column_ = column;
   }
 
-  // Two colours are a half block, the upper or the lower one, whichever keeps more of the colours
-  // set; one colour is a full block or a space, likewise. A text over black in a colour that
-  // cycles then costs one colour code a frame, not one a cell.
-  void put_cell(cell now) {
-    uint32_t fg = now.upper, bg = now.lower;
-    const char* glyph = upper_half;
-    if (fg == bg) {
-      glyph = fg == foreground_ ? full_block : " ";
-      if (fg == foreground_)
-        bg = background_;
-      else
-        fg = foreground_;
-    } else if (int(fg == foreground_) + int(bg == background_) <
-               int(bg == foreground_) + int(fg == background_)) {
+  // A cell's shape, or the opposite shape with the colours swapped, whichever keeps more of the
+  // colours the terminal has set; a space needs no foreground, a full block no background. A text
+  // over black in a colour that cycles then costs one colour code a frame, not one a cell.
+  void put_cell(const block_cell& cell) {
+    uint8_t ink = cell.ink;
+    uint32_t fg = cell.ink_colour, bg = cell.paper_colour;
+    auto changes = [&](uint8_t m, uint32_t f, uint32_t b) {
+      return int(m != 0 && f != foreground_) + int(m != all_quadrants && b != background_);
+    };
+    uint8_t flipped = uint8_t(all_quadrants & ~ink);
+    if (changes(flipped, bg, fg) < changes(ink, fg, bg)) {
+      ink = flipped;
       std::swap(fg, bg);
-      glyph = lower_half;
     }
-    bool set_fg = fg != foreground_, set_bg = bg != background_;
+    bool set_fg = ink != 0 && fg != foreground_, set_bg = ink != all_quadrants && bg != background_;
     if (set_fg || set_bg) {
       put("\033[", 2);
       if (set_fg) put_colour("38;2;", fg);
@@ -197,9 +339,9 @@ class terminal_presenter final : public presenter {
       if (set_bg) put_colour("48;2;", bg);
       put("m", 1);
     }
-    foreground_ = fg;
-    background_ = bg;
-    put(glyph, std::strlen(glyph));
+    if (set_fg) foreground_ = fg;
+    if (set_bg) background_ = bg;
+    put(glyphs[ink], std::strlen(glyphs[ink]));
     // In the last column the cursor stays put with a wrap pending: its place is best not guessed.
     if (++cursor_column_ > columns_) cursor_row_ = cursor_column_ = -1;
   }
@@ -213,10 +355,7 @@ class terminal_presenter final : public presenter {
     put_number(int(colour & 0xFF));
   }
 
-  void put(const char* text, size_t n) {
-    std::copy(text, text + n, out_.data() + used_);
-    used_ += n;
-  }
+  void put(const char* text, size_t n) { out_->insert(out_->end(), text, text + n); }
 
   void put_number(int v) {
     char digits[8];
@@ -225,40 +364,28 @@ class terminal_presenter final : public presenter {
       digits[n++] = char('0' + v % 10);
       v /= 10;
     } while (v > 0);
-    while (n > 0) out_[used_++] = digits[--n];
+    while (n > 0) out_->push_back(digits[--n]);
   }
 
-  // The frame's bytes in one write; a slow terminal may block it, which paces the show.
-  void send() {
-    size_t done = 0;
-    while (done < used_) {
-      if (!terminal_screen_up()) break;  // a signal handler left the show's screen meanwhile
-      ssize_t n = write(STDOUT_FILENO, out_.data() + done, used_ - done);
-      if (n > 0) {
-        done += size_t(n);
-      } else if (n < 0 && errno == EAGAIN) {
-        pollfd p{STDOUT_FILENO, POLLOUT, 0};
-        poll(&p, 1, -1);  // stdout was made non-blocking by someone else: wait, do not spin
-      } else if (n == 0 || errno != EINTR) {
-        broken_ = true;  // the terminal is gone; the show goes on without it
-        break;
-      }
-    }
-    used_ = 0;
-  }
-
-  bool open_ = false, broken_ = false, cleared_ = false, is_tty_ = false;
+  bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
+  terminal_kind drawing_ = terminal_kind::blocks;
+  int cell_width_ = default_cell_width, cell_height_ = default_cell_height;
   int env_columns_ = default_columns, env_rows_ = default_rows;
   int columns_ = 0, rows_ = 0;  // the terminal's size the picture is laid out for
-  int width_ = 0, cell_rows_ = 0, left_ = 0, top_ = 0;
-  std::vector<int> source_x_;    // per picture column: the frame's column
-  std::vector<int> source_row_;  // per picture pixel row: the offset of the frame's row
-  std::vector<cell> shown_;      // what the terminal shows in each cell of the picture
+  int width_ = 0, cell_rows_ = 0, left_ = 0, top_ = 0;  // the picture, in cells
+  int scale_ = 1;                                       // a sixel image's
+  block_mapper mapper_;
+  std::vector<block_cell> cells_;     // the frame's cells
+  std::vector<block_cell> shown_;     // what the terminal shows in each cell of the picture
+  std::vector<uint8_t> last_pixels_;  // the frame an image was last sent of
+  uint32_t last_colours_[256] = {};
   int next_row_ = 0;
   uint32_t foreground_ = unknown, background_ = unknown;
   int cursor_row_ = -1, cursor_column_ = -1;  // 1-based, as the terminal counts
-  std::vector<char> out_;
-  size_t used_ = 0;
+  terminal_writer writer_;
+  std::vector<char>* out_ = nullptr;
+  int64_t due_ = 0;      // frames presented to this display
+  bool behind_ = false;  // the last frame presented was dropped
 };
 
 }  // namespace

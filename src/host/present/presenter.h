@@ -29,6 +29,10 @@ class presenter {
   // Whether keys can come from here now: an open window.
   virtual bool is_key_source() const = 0;
 
+  // The next frame is sent whole: what was shown may have been drawn over (the process was
+  // stopped and continued, say).
+  virtual void repaint() {}
+
   // Called by the mouse driver when the program sets the position (INT 33h function 4), in driver
   // units: the real pointer goes there too where there is one (headless there is none).
   virtual void move_pointer(uint16_t /*x*/, uint16_t /*y*/) {}

@@ -1,0 +1,76 @@
+#include "present/terminal_writer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "machine/clock.h"
+
+namespace host {
+
+void terminal_writer::open() {
+  if (fd_ >= 0) return;
+  broken_ = false;
+  frame_.clear();
+  done_ = 0;
+  sent_ = bytes_ = 0;
+  // A regular file never makes a write wait, and opening it again would start at its beginning.
+  struct stat st;
+  if (fstat(STDOUT_FILENO, &st) == 0 && !S_ISREG(st.st_mode)) {
+    fd_ = ::open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    own_fd_ = fd_ >= 0;
+  }
+  if (fd_ < 0) fd_ = STDOUT_FILENO;
+}
+
+bool terminal_writer::finish(int64_t limit_ns) {
+  if (fd_ < 0) return false;
+  int64_t end = real_ns() + limit_ns;
+  while (!flush() && !broken_) {
+    int64_t left = end - real_ns();
+    if (left <= 0) return false;
+    pollfd p{fd_, POLLOUT, 0};
+    poll(&p, 1, int(left / 1'000'000) + 1);
+  }
+  return !broken_;
+}
+
+void terminal_writer::close(int64_t limit_ns) {
+  if (fd_ < 0) return;
+  finish(limit_ns);
+  if (own_fd_) ::close(fd_);
+  fd_ = -1;
+  own_fd_ = false;
+  frame_.clear();
+  done_ = 0;
+}
+
+void terminal_writer::send() {
+  done_ = 0;
+  if (frame_.empty()) return;
+  ++sent_;
+  flush();
+}
+
+bool terminal_writer::flush() {
+  while (busy() && !broken_ && fd_ >= 0) {
+    ssize_t n = write(fd_, frame_.data() + done_, frame_.size() - done_);
+    if (n > 0) {
+      done_ += size_t(n);
+      bytes_ += n;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      return false;  // the terminal is full: the rest goes at the next call
+    } else {
+      broken_ = true;  // the terminal is gone; the show goes on without it
+    }
+  }
+  if (!busy()) frame_.clear();
+  return !busy();
+}
+
+}  // namespace host

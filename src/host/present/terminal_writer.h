@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Frames to the terminal on stdout without ever waiting for it. The frame is written through a
+// description of stdout of its own, opened non-blocking (so the flag does not leak to the shell or
+// to the console's own writes); what the terminal does not take now goes out at the next calls.
+// While a frame is still going out no new one is started: frames in between are dropped, and the
+// next one sent is the newest.
+namespace host {
+
+class terminal_writer {
+ public:
+  terminal_writer() = default;
+  terminal_writer(const terminal_writer&) = delete;
+  terminal_writer& operator=(const terminal_writer&) = delete;
+  ~terminal_writer() { close(0); }
+
+  void open();
+
+  // Finishes the frame going out, waiting at most `limit_ns` for the terminal: a sequence cut in
+  // two would garble what follows. Then the description is closed.
+  void close(int64_t limit_ns);
+
+  // Waits at most `limit_ns` for the frame going out to be all out; whether it is.
+  bool finish(int64_t limit_ns);
+
+  // Writes on what the terminal takes now. Returns whether the frame is all out.
+  bool flush();
+
+  // Whether a frame is still going out; no new frame is started meanwhile.
+  bool busy() const { return done_ < frame_.size(); }
+
+  // The terminal is gone (a write failed): nothing more is sent.
+  bool broken() const { return broken_; }
+
+  // The bytes of the next frame, to be filled while not busy, then sent with send().
+  std::vector<char>& next() { return frame_; }
+  void send();
+
+  int64_t frames_sent() const { return sent_; }
+  int64_t bytes_sent() const { return bytes_; }
+
+ private:
+  int fd_ = -1;
+  bool own_fd_ = false, broken_ = false;
+  std::vector<char> frame_;
+  size_t done_ = 0;
+  int64_t sent_ = 0, bytes_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,314 @@
+"""What the terminal display shows, read back as a terminal would: single pixels and the intro's
+stars light their cells at any size, and where the terminal answers that it draws pixels (kitty
+graphics or sixel) the exact frame is sent as an image."""
+import base64
+import fcntl
+import os
+import pty
+import re
+import select
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+import zlib
+
+from common import SCROLLER, environment
+
+DOTS = os.environ.get("DOTS")
+EXAMPLES = os.environ.get("EXAMPLES")
+PLACES = [(0, 0), (319, 199), (160, 100), (37, 11), (301, 57), (5, 190), (250, 150), (99, 133),
+          (211, 29), (140, 177)]
+ALTERNATE = b"\x1b[?1049h"
+NORMAL = b"\x1b[?1049l"
+QUERY = b"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+FULL_BLOCK = "\u2588"
+TOKEN = re.compile(rb"\x1b\[([0-9;?]*)([A-Za-z])|\x1b_(.*?)\x1b\\|\x1bP(.*?)\x1b\\|\x1b.|"
+                   rb"[\x00-\x7f]|[\xc0-\xff][\x80-\xbf]*", re.S)
+
+
+class Pty:
+    """A program on a pseudo-terminal of `columns` x `rows` that may answer the display's query."""
+
+    def __init__(self, program, columns, rows, answer=None, **settings):
+        self.master, self.slave = pty.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+        self.answer = answer
+        self.output = b""
+        self.proc = subprocess.Popen([program], stdin=self.slave, stdout=self.slave,
+                                     stderr=subprocess.PIPE, start_new_session=True,
+                                     env=environment(INTRO_DISPLAY="terminal", **settings))
+
+    def read(self, timeout=0.05):
+        if select.select([self.master], [], [], timeout)[0]:
+            try:
+                self.output += os.read(self.master, 1 << 16)
+            except OSError:
+                return
+            if self.answer and QUERY in self.output:
+                os.write(self.master, self.answer)
+                self.answer = None
+
+    def read_until(self, found, what, timeout=20):
+        end = time.time() + timeout
+        while not found(self.output):
+            if time.time() > end or self.proc.poll() is not None and not found(self.output):
+                self.read(0.2)
+                if found(self.output):
+                    return
+                raise AssertionError("no %s; last bytes %r" % (what, self.output[-200:]))
+            self.read()
+
+    def finish(self, timeout=20):
+        end = time.time() + timeout
+        while self.proc.poll() is None:
+            if time.time() > end:
+                self.proc.kill()
+                raise AssertionError("the program did not end")
+            self.read()
+        while select.select([self.master], [], [], 0.05)[0]:
+            try:
+                chunk = os.read(self.master, 1 << 16)
+            except OSError:
+                break
+            if not chunk:
+                break
+            self.output += chunk
+        stderr = self.proc.stderr.read().decode()
+        self.proc.stderr.close()
+        os.close(self.slave)
+        os.close(self.master)
+        return self.proc.returncode, stderr
+
+    def show(self):
+        return self.output[self.output.index(ALTERNATE):self.output.rindex(NORMAL)]
+
+
+def cells(show):
+    """The screen the show leaves: (row, column) -> (glyph, foreground, background)."""
+    grid, row, column, fg, bg = {}, 1, 1, None, None
+    for m in TOKEN.finditer(show):
+        if m.group(2):
+            params, final = m.group(1).decode(), m.group(2).decode()
+            if params.startswith("?"):
+                continue  # modes: the screen, the cursor, the mouse
+            n = [int(x) if x else 0 for x in params.split(";")] if params else []
+            if final == "H":
+                row, column = (n + [1, 1])[0] or 1, (n + [1, 1])[1] or 1
+            elif final == "C":
+                column += (n or [1])[0] or 1
+            elif final == "J":
+                grid = {}
+            elif final == "m":
+                i = 0
+                while i < len(n):
+                    if n[i] in (38, 48) and i + 4 < len(n):
+                        if n[i] == 38:
+                            fg = tuple(n[i + 2:i + 5])
+                        else:
+                            bg = tuple(n[i + 2:i + 5])
+                        i += 5
+                    else:
+                        if n[i] == 0:
+                            fg = bg = None
+                        i += 1
+        elif m.group(0)[0] >= 0x20 and not m.group(0).startswith(b"\x1b"):
+            grid[(row, column)] = (m.group(0).decode(), fg, bg)
+            column += 1
+    return grid
+
+
+def lit(cell):
+    glyph, fg, bg = cell
+    black = (None, (0, 0, 0))
+    return (glyph != " " and fg not in black) or (glyph != FULL_BLOCK and bg not in black)
+
+
+def cell_of(x, y, columns, rows):
+    """The cell the terminal display puts frame pixel (x, y) in: its layout, worked out again."""
+    w = min(columns, 2 * rows * 4 // 3, 320)
+    h = max(1, w * 3 // 4 // 2)
+    left, top = (columns - w) // 2, (rows - h) // 2
+    c = max(k for k in range(w) if k * 320 // w <= x)
+    r = max(k for k in range(h) if k * 200 // h <= y)
+    return top + r + 1, left + c + 1
+
+
+def dots_frame():
+    frame = bytearray(320 * 200)
+    for x, y in PLACES:
+        frame[320 * y + x] = 15
+    return frame
+
+
+def kitty_images(show):
+    """Every kitty image sent: (keys of its first chunk, its decoded RGB bytes)."""
+    images, keys, data = [], None, b""
+    for m in re.finditer(rb"\x1b_G(.*?)\x1b\\", show, re.S):
+        head, _, payload = m.group(1).partition(b";")
+        k = dict(item.split(b"=", 1) for item in head.split(b","))
+        if keys is None:
+            keys, data = k, b""
+        data += payload
+        if k.get(b"m") == b"0":
+            if b"a" in keys and keys[b"a"] == b"T":
+                raw = base64.b64decode(data)
+                images.append((keys, zlib.decompress(raw) if keys.get(b"o") == b"z" else raw))
+            keys = None
+    return images
+
+
+def sixel_images(show):
+    """Every sixel image sent: (width, height, registers {n: (r, g, b) in percent}, pixels)."""
+    images = []
+    for m in re.finditer(rb"\x1bP[0-9;]*q(.*?)\x1b\\", show, re.S):
+        body = m.group(1)
+        size = re.match(rb'"\d+;\d+;(\d+);(\d+)', body)
+        width, height = int(size.group(1)), int(size.group(2))
+        body = body[size.end():]
+        pixels = [[None] * width for _ in range(height)]
+        registers, colour, x, band = {}, 0, 0, 0
+        for t in re.finditer(rb"#(\d+)(?:;2;(\d+);(\d+);(\d+))?|!(\d+)(.)|([?-~])|\$|-", body):
+            if t.group(1) is not None:
+                colour = int(t.group(1))
+                if t.group(2) is not None:
+                    registers[colour] = tuple(int(t.group(i)) for i in (2, 3, 4))
+                continue
+            if t.group(0) == b"$":
+                x = 0
+                continue
+            if t.group(0) == b"-":
+                x, band = 0, band + 6
+                continue
+            count, char = (int(t.group(5)), t.group(6)) if t.group(5) else (1, t.group(7))
+            bits = char[0] - 63
+            for _ in range(count):
+                for r in range(6):
+                    if bits >> r & 1 and band + r < height and x < width:
+                        pixels[band + r][x] = colour
+                x += 1
+        images.append((width, height, registers, pixels))
+    return images
+
+
+class TerminalPictureTest(unittest.TestCase):
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_ten_single_white_pixels_each_light_their_cell(self):
+        for columns, rows in ((80, 24), (120, 40)):
+            t = Pty(DOTS, columns, rows, INTRO_CLOCK="virtual", INTRO_KEYS="x@5")
+            status, _ = t.finish()
+            self.assertEqual(status, 0)
+            grid = cells(t.show())
+            for x, y in PLACES:
+                at = cell_of(x, y, columns, rows)
+                self.assertIn(at, grid, (columns, rows, x, y))
+                self.assertTrue(lit(grid[at]), (columns, rows, x, y, grid[at]))
+            # Black stays black: only the cells of the pixels are lit.
+            lit_cells = {p for p, c in grid.items() if lit(c)}
+            self.assertEqual(lit_cells, {cell_of(x, y, columns, rows) for x, y in PLACES})
+
+    def test_the_intros_hundred_stars_all_show(self):
+        for columns, rows in ((80, 24), (120, 40)):
+            with tempfile.TemporaryDirectory() as tmp:
+                dump = os.path.join(tmp, "show.dump")
+                t = Pty(SCROLLER, columns, rows, INTRO_CLOCK="virtual",
+                        INTRO_KEYS="enter@0 x@200", INTRO_DUMP=dump)
+                status, _ = t.finish()
+                self.assertEqual(status, 0)
+                with open(dump, "rb") as f:
+                    frame = f.read()[:64000]
+            # The dump is taken a pass after the last frame shown, and a star of colour c falls c
+            # rows a pass: it was shown c rows higher (unless it was just reborn in row 1, where
+            # it is not drawn).
+            stars = [(i % 320, i // 320 - frame[i]) for i in range(64000)
+                     if frame[i] in (1, 2, 3) and i // 320 - frame[i] > 1]
+            self.assertGreaterEqual(len(stars), 90)  # a few share a pixel or are just reborn
+            grid = cells(t.show())
+            dark = [s for s in stars if not lit(grid.get(cell_of(*s, columns, rows), (" ", None, None)))]
+            self.assertEqual(dark, [], (columns, rows))
+
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_a_kitty_terminal_gets_the_exact_frame_as_an_image(self):
+        t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c")
+        t.read_until(lambda o: b"m=0;" in o, "a kitty image")
+        os.write(t.master, b"x")
+        status, _ = t.finish()
+        self.assertEqual(status, 0)
+        images = kitty_images(t.show())
+        self.assertTrue(images)
+        keys, rgb = images[-1]
+        self.assertEqual((keys[b"f"], keys[b"s"], keys[b"v"]), (b"24", b"320", b"200"))
+        expected = bytearray()
+        for index in dots_frame():
+            expected += b"\xff\xff\xff" if index == 15 else b"\x00\x00\x00"
+        self.assertEqual(rgb, bytes(expected))
+        # Shown 4:3 over cells of 10 x 20 pixels, clear of the last row.
+        c, r = int(keys[b"c"]), int(keys[b"r"])
+        self.assertLessEqual(r, 23)
+        self.assertAlmostEqual(c * 10 / (r * 20), 4 / 3, delta=0.05)
+        self.assertIn(b"a=d", t.show().split(b"m=0;")[-1])  # the image is removed at the end
+        self.assertNotIn("\u2580".encode(), t.show())
+
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_a_sixel_terminal_gets_the_exact_frame_scaled_4_by_3(self):
+        # 120 x 40 cells of 10 x 20: 1200 x 780 pixels hold the frame three times, 960 x 720.
+        t = Pty(DOTS, 120, 40, answer=b"\x1b[6;20;10t\x1b[?62;4;22c")
+        t.read_until(lambda o: re.search(rb"\x1bP[0-9;]*q.*?\x1b\\", o, re.S), "a sixel image")
+        os.write(t.master, b"x")
+        status, _ = t.finish()
+        self.assertEqual(status, 0)
+        width, height, registers, pixels = sixel_images(t.show())[-1]
+        self.assertEqual((width, height), (960, 720))
+        self.assertEqual(registers[15], (100, 100, 100))
+        self.assertEqual(registers[0], (0, 0, 0))
+        frame = dots_frame()
+        for y in range(height):
+            for x in range(width):
+                source = frame[320 * (y * 200 // height) + x // 3]
+                if pixels[y][x] != source:
+                    self.fail("pixel (%d, %d) is %r, the frame's %d" % (x, y, pixels[y][x], source))
+
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_a_terminal_without_graphics_gets_blocks(self):
+        t = Pty(DOTS, 80, 24, answer=b"\x1b[?62;22c")  # the device attributes, no sixel
+        t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],
+                     "block cells")
+        os.write(t.master, b"x")
+        status, _ = t.finish()
+        self.assertEqual(status, 0)
+        self.assertNotIn(b"\x1b_Ga=T", t.show())
+        self.assertIsNone(re.search(rb"\x1bP[0-9;]*q", t.show()))
+
+    @unittest.skipUnless(EXAMPLES, "EXAMPLES names the examples' folder")
+    def test_the_mouse_driver_follows_the_terminals_mouse(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "sketch.dump")
+            t = Pty(os.path.join(EXAMPLES, "mousesketch"), 80, 24, answer=b"\x1b[?62;22c",
+                    INTRO_DUMP=dump)
+            t.read_until(lambda o: ALTERNATE in o and b"\x1b[48;2;" in o.split(ALTERNATE)[-1],
+                         "the picture")
+            # 80 x 24: the picture is cells 9-72 by 1-24; cell (41, 12) is driver position
+            # (325, 95), pixel (162, 95). The left button goes down there, moves, comes up.
+            os.write(t.master, b"\x1b[<0;41;12M")
+            time.sleep(0.2)
+            os.write(t.master, b"\x1b[<32;45;12M")
+            time.sleep(0.2)
+            os.write(t.master, b"\x1b[<0;45;12m\x1b[<35;60;20M")
+            time.sleep(0.2)
+            os.write(t.master, b"\x1b")
+            status, _ = t.finish()
+            self.assertEqual(status, 0)
+            with open(dump, "rb") as f:
+                frame = f.read()[:64000]
+        self.assertEqual(frame[320 * 95 + 162], 15)
+        self.assertEqual(frame[320 * 95 + 182], 15)  # cell 45: (4 * 2 + 1) * 5 / 2 pixels on
+        self.assertEqual(frame[320 * 160 + 232], 0)  # moved there with no button held
+        on, off = b"\x1b[?1003h\x1b[?1006h", b"\x1b[?1003l\x1b[?1006l"
+        self.assertIn(on, t.output)
+        self.assertGreater(t.output.rindex(off), t.output.rindex(on))
+
+
+if __name__ == "__main__":
+    unittest.main()
