@@ -116,9 +116,13 @@ class TerminalDisplayTest(unittest.TestCase):
         self.assertLessEqual(max(c for _, c in moves), 146)
 
     def test_later_frames_send_only_the_cells_that_changed(self):
-        first = len(scripted(160, 50, 1)[2])  # one frame, drawn whole
-        per_frame = (len(scripted(160, 50, 61)[2]) - first) / 60
-        self.assertLess(per_frame * 4, first, "%d bytes a frame after a first of %d"
+        def cells_drawn(show):  # a space or a block glyph a cell
+            return len(re.findall(rb" |\xe2\x96[\x80-\x9f]", show))
+
+        first = cells_drawn(scripted(160, 50, 1)[2])  # one frame, drawn whole
+        self.assertGreaterEqual(first, 133 * 49)
+        per_frame = (cells_drawn(scripted(160, 50, 61)[2]) - first) / 60
+        self.assertLess(per_frame * 4, first, "%d cells a frame after a first of %d"
                         % (per_frame, first))
 
     def test_a_resize_is_followed_by_a_full_redraw_at_the_new_size(self):

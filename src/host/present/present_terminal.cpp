@@ -9,7 +9,8 @@
 // over the 14.3 ms a refresh lasts; this mapper takes well under 1 ms.
 //
 // The terminal is never waited for (terminal_writer.h): while a frame is still going out the
-// frames that fall due are dropped, and the next one sent is the newest.
+// frames that fall due are dropped, and the next one sent is the newest. At the virtual clock,
+// where waiting costs the program no time, each frame waits for the one before.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "dos/mouse_device.h"
 #include "dos/terminal.h"
 #include "host/vga.h"
+#include "machine/clock.h"
 #include "machine/machine.h"
 #include "present/block_mapper.h"
 #include "present/graphics_encoders.h"
@@ -71,6 +73,9 @@ constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
 // only), the cell size in pixels, and the device attributes, which every terminal answers, last.
 constexpr char graphics_query[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[c";
 constexpr int64_t query_timeout_ns = 500'000'000;
+// At the virtual clock: how long a frame may take to go out before the next is dropped after all
+// (a terminal that reads nothing for this long is not coming back soon).
+constexpr int64_t virtual_wait_ns = 10'000'000'000;
 // How long the display waits for the terminal as it closes, for the last frame.
 constexpr int64_t close_wait_ns = 250'000'000;
 constexpr char attribute_sixel[] = "4";
@@ -118,6 +123,9 @@ class terminal_presenter final : public presenter {
     // Not once a signal handler has put the normal screen back: the frame would land there.
     if (!open_ || writer_.broken() || !terminal_screen_up()) return;
     ++due_;
+    // At the virtual clock the program's time stands still while the terminal is waited for, so
+    // every frame is sent and a run sends the same bytes every time.
+    if (clock_is_virtual()) writer_.finish(virtual_wait_ns);
     behind_ = writer_.busy() && !writer_.flush();
     if (behind_) return;  // dropped: the terminal is still busy
     draw_frame(pixels, colours);
