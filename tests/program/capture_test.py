@@ -189,7 +189,8 @@ class WindowScreenshot(unittest.TestCase):
             x("xdotool", "windowfocus", "--sync", wid)
             x("xdotool", "key", "--window", wid, "ctrl+F12")
             for _ in range(100):
-                saved = [n for n in os.listdir(tmp) if n.endswith(".png")]
+                # Written beside its name first, as a hidden file, and then renamed.
+                saved = [n for n in os.listdir(tmp) if n.endswith(".png") and not n.startswith(".")]
                 if saved:
                     break
                 time.sleep(0.1)
