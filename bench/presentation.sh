@@ -2,29 +2,60 @@
 # Prints what the presentation costs on this machine, every figure in one run. Run after
 # scripts/setup.sh --tests:
 #   bench/presentation.sh [BUILD_DIR]
-# Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key): headless,
-# in a window under Xvfb (and a bare SDL loop beside it), in pseudo-terminals (bench/terminal.sh);
-# then passes per second at the virtual clock and the cost of a GIF recording (bench/capture.sh).
+# Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key): headless;
+# in a window under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160 (a 4K screen in full screen),
+# beside a bare SDL loop (bench/bare_loop) at the same size, first with SDL's software renderer,
+# then with its OpenGL renderer (on Mesa's software rasteriser where there is no GPU), with the X
+# server's CPU for each; in pseudo-terminals (bench/terminal.sh). Then passes per second at the
+# virtual clock beside the floor (bench/floor_loop: a pass's work with no machine behind it), and
+# the cost of a GIF recording (bench/capture.sh).
+# Goals: window at most 0.7 x the bare loop's CPU in software, 701 of 701 frames at 2880 x 2160
+# with the worst interval under 20 ms; headless at most 0.3 % of a core; the virtual clock at least
+# 1,000,000 passes a second.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller
 frames=701
 seconds=10.0
+ticks=$(getconf CLK_TCK)
 
-show() {  # show LABEL VAR=VALUE...: one 10-second show, with its INTRO_STATS line
-  label=$1
-  shift
-  line=$(env "$@" INTRO_STATS=1 INTRO_KEYS="enter@0 x@$frames" "$scroller" 2>&1 >/dev/null | tail -n 1)
-  cpu=$(echo "$line" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
-  share=$(echo "$cpu $seconds" | awk '{printf "%.2f", 100 * $1 / $2}')
-  echo "$label: $share % of a core; $line"
-  echo "$share" > "$build/bench/.last_share"
+share() {  # share CPU_SECONDS: as a percentage of one core over the show
+  echo "$1 $seconds" | awk '{printf "%.2f", 100 * $1 / $2}'
 }
 
-xvfb_display=""
+xvfb_pid=""
+x_cpu() {  # the X server's CPU seconds so far, from /proc
+  if [ -z "$xvfb_pid" ]; then echo 0; return; fi
+  awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$xvfb_pid/stat"
+}
+
+x_share_since() {  # x_share_since CPU_SECONDS_BEFORE
+  echo "$(x_cpu) $1 $seconds" | awk '{printf "%.2f", 100 * ($1 - $2) / $3}'
+}
+
+show() {  # show LABEL VAR=VALUE...: one 10-second show; sets $ours and $ours_x, prints the stats
+  label=$1
+  shift
+  before=$(x_cpu)
+  line=$(env "$@" INTRO_STATS=1 INTRO_KEYS="enter@0 x@$frames" "$scroller" 2>&1 >/dev/null | tail -n 1)
+  ours_x=$(x_share_since "$before")
+  ours=$(share "$(echo "$line" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')")
+  echo "$label: $ours % of a core (+$ours_x % X); ${line#*: }"
+}
+
+bare() {  # bare WIDTH HEIGHT VAR=VALUE...: the bare loop; sets $bare and $bare_x
+  w=$1
+  h=$2
+  shift 2
+  before=$(x_cpu)
+  cpu=$(env "$@" "$build/bench/bare_loop" "$w" "$h" "$seconds" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
+  bare_x=$(x_share_since "$before")
+  bare=$(share "$cpu")
+}
+
 start_xvfb() {
-  Xvfb -displayfd 1 -screen 0 1920x1200x24 -nolisten tcp > "$build/bench/.display" 2>/dev/null &
+  Xvfb -displayfd 1 -screen 0 3840x2160x24 -nolisten tcp > "$build/bench/.display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 50); do
     [ -s "$build/bench/.display" ] && break
@@ -38,28 +69,33 @@ show "headless" INTRO_DISPLAY=headless
 
 if command -v Xvfb >/dev/null; then
   start_xvfb
-  x="DISPLAY=$xvfb_display SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
-  for size in "1 320 240" "4 1280 960"; do
-    set -- $size
-    # shellcheck disable=SC2086
-    show "window $2x$3 (Xvfb)" $x INTRO_DISPLAY=window INTRO_SCALE=$1
-    ours=$(cat "$build/bench/.last_share")
-    # shellcheck disable=SC2086
-    bare=$(env $x "$build/bench/bare_loop" "$2" "$3" "$seconds" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
-    bare_share=$(echo "$bare $seconds" | awk '{printf "%.2f", 100 * $1 / $2}')
-    echo "bare SDL loop $2x$3 (Xvfb): $bare_share % of a core"
-    echo "window $2x$3 against the bare loop: $(echo "$ours $bare_share" | awk '{printf "%+.1f %%", 100 * ($1 - $2) / $2}')"
+  for renderer in software opengl; do
+    x="DISPLAY=$xvfb_display SDL_RENDER_DRIVER=$renderer"
+    [ "$renderer" = software ] && x="$x SDL_FRAMEBUFFER_ACCELERATION=0"
+    for size in "2 640 480" "4 1280 960" "9 2880 2160"; do
+      set -- $size
+      # shellcheck disable=SC2086
+      show "window $2x$3 $renderer (Xvfb)" $x INTRO_DISPLAY=window INTRO_SCALE=$1
+      # shellcheck disable=SC2086
+      bare "$2" "$3" $x
+      echo "  bare SDL loop $2x$3 $renderer: $bare % of a core (+$bare_x % X);" \
+        "ours against it: $(echo "$ours $bare" | awk '{printf "%.2f x", $1 / $2}')"
+    done
   done
   kill "$xvfb_pid"
+  xvfb_pid=""
 else
   echo "window: skipped (no Xvfb)"
 fi
 
-passes=200000
+passes=2000000
 start=$(date +%s.%N)
 INTRO_DISPLAY=headless INTRO_CLOCK=virtual INTRO_KEYS="enter@0 x@$passes" "$scroller" > /dev/null
 end=$(date +%s.%N)
-echo "virtual clock: $(echo "$passes $start $end" | awk '{printf "%.0f", $1 / ($3 - $2)}') passes per second"
+rate=$(echo "$passes $start $end" | awk '{printf "%.0f", $1 / ($3 - $2)}')
+floor=$("$build/bench/floor_loop" "$build/quorvel.dat" "$passes" | sed -n 's/.*s, \([0-9]*\) passes per second.*/\1/p')
+echo "virtual clock: $rate passes per second; the floor (a pass's work alone): $floor;" \
+  "$(echo "$rate $floor" | awk '{printf "%.2f", $1 / $2}') of the floor"
 
 "$here/terminal.sh" "$build" | grep -v '^machine:'
 "$here/capture.sh" "$build" | grep -v '^machine:'

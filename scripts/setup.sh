@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev zlib1g-dev"
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils"
+  packages="$packages libgl1-mesa-dri"  # Mesa's software OpenGL, for the window's GPU way under Xvfb
   packages="$packages clang libclang-rt-14-dev valgrind"  # sanitizer, fuzzer and memcheck runs
 fi
 

@@ -548,6 +548,45 @@ class FaultTest(unittest.TestCase):
                     self.assertTrue(stat.S_ISCHR(os.stat("/dev/full").st_mode), "/dev/full is gone")
             self.assertEqual(sorted(os.listdir(tmp)), ["in.pic", "in.png"])
 
+    def test_presentation_slower_than_the_refresh(self):
+        """INTRO_SCALE=16 on a screen big enough for it: presenting a frame takes longer than a
+        refresh, so the presenter skips retraces and the show keeps its pace; on a smaller screen
+        the window is no bigger than the screen."""
+        if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+            results.append(("slow presentation", "show", "skipped", "-", "-", "-"))
+            self.skipTest("no Xvfb or xdotool")
+        window = dict(INTRO_DISPLAY="window", INTRO_SCALE="16", INTRO_STATS="1",
+                      SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
+        for screen, passes in (("5120x3840", 140), ("1280x1024", 140)):
+            with self.subTest(screen=screen), tempfile.TemporaryDirectory() as tmp:
+                xvfb, display = start_xvfb(screen)
+                self.addCleanup(xvfb.wait)
+                self.addCleanup(xvfb.terminate)
+                shot = os.path.join(tmp, "last.png")
+                began = time.time()
+                run = Run(DISPLAY=display, INTRO_KEYS="enter@0 x@%d" % passes,
+                          INTRO_SCREENSHOT=shot, **window)
+                geometry = ""
+                while run.proc.poll() is None and not geometry:
+                    found = subprocess.run(["xdotool", "search", "--name", "^quorvel$",
+                                            "getwindowgeometry"], capture_output=True,
+                                           env=dict(os.environ, DISPLAY=display)).stdout.decode()
+                    geometry = re.search(r"Geometry: (\d+)x(\d+)", found)
+                    run.read_available(0.05)
+                png = lambda data: None if data.startswith(b"\x89PNG") else "not a PNG"
+                err = self.check("slow presentation, %s screen" % screen, "show", run, 0,
+                                 outputs={shot: png})
+                took = time.time() - began
+                # 140 refreshes are two seconds; stalled on the presenter it took minutes.
+                self.assertLess(took, 20, err)
+                self.assertRegex(err.decode(), r"retraces skipped \d+")
+                self.assertIn(FAREWELL, run.output)
+                self.assertTrue(geometry, "no window was seen")
+                w, h = int(geometry.group(1)), int(geometry.group(2))
+                sw, sh = (int(v) for v in screen.split("x"))
+                self.assertLessEqual(w, sw)
+                self.assertLessEqual(h, sh)
+
     def test_savepart_to_a_full_device(self):
         run = Run(argv=[SAVEPART_FULL, "/dev/full"], INTRO_CLOCK="virtual")
         self.check("savepart to /dev/full", "write", run, 0)

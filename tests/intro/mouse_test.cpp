@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "machine/machine.h"
+#include "machine/power.h"
 #include "dos/mouse_device.h"
 #include "machine_fixture.h"
+#include "present/cursor.h"
+#include "present/presenter.h"
 #include "intro/screen.h"
 
 using namespace intro;
@@ -68,18 +72,66 @@ TEST_F(mouse_test, reset_centres_and_hides) {
   EXPECT_FALSE(host::mouse_cursor_shown());
 }
 
-// The cursor goes over the presented frame; the video window keeps the program's picture.
+namespace {
+
+// A screen that keeps what the window would show of every frame: the frame composed for
+// presentation, with the cursor, and where the cursor was.
+struct shown_frame {
+  std::vector<uint32_t> pixels;
+  uint16_t x, y;
+};
+
+class recording_screen final : public host::presenter {
+ public:
+  explicit recording_screen(std::vector<shown_frame>& frames) : frames_(frames) {}
+  void open() override {}
+  void present(const uint8_t* pixels, const uint32_t* colours) override {
+    shown_frame f{std::vector<uint32_t>(host::visible_bytes), host::mouse_x(), host::mouse_y()};
+    host::compose_frame(pixels, colours, f.pixels.data());
+    frames_.push_back(std::move(f));
+  }
+  void pump() override {}
+  void close() override {}
+  bool is_key_source() const override { return false; }
+
+ private:
+  std::vector<shown_frame>& frames_;
+};
+
+}  // namespace
+
+// The cursor goes over the presented frame, where the mouse is; the video window keeps the
+// program's picture.
 TEST_F(mouse_test, cursor_never_touches_the_video_window) {
+  std::vector<shown_frame> frames;
+  host::power_on(virtual_machine(), std::make_unique<recording_screen>(frames));
   vga();
   for (size_t i = 0; i < host::video_window_size; ++i) host::video_window[i] = uint8_t(i * 7 + 3);
   std::vector<uint8_t> before(host::video_window, host::video_window + host::video_window_size);
   mausan();
   mausein();
-  int64_t presented = host::frames_presented();
   for (int16_t i = 0; i < 20; ++i) {
     mauspos(int16_t(i * 16), int16_t(i * 10));
     waitraytrace();
   }
-  EXPECT_GE(host::frames_presented() - presented, 19);
   EXPECT_EQ(std::memcmp(before.data(), host::video_window, before.size()), 0);
+
+  uint32_t colours[256];
+  host::dac_colours(colours);
+  int with_cursor = 0;
+  for (const shown_frame& f : frames) {
+    int column = f.x / 2, row = f.y;
+    size_t tip = size_t(row * host::screen_width + column);
+    ASSERT_EQ(f.pixels[tip], host::cursor_edge) << "cursor at " << column << "," << row;
+    ++with_cursor;
+    // Away from the arrow the frame is the video window through the palette.
+    size_t away = size_t(((row + 100) % host::screen_height) * host::screen_width + column);
+    EXPECT_EQ(f.pixels[away], colours[before[away]]) << "cursor at " << column << "," << row;
+    int changed = 0;
+    for (size_t i = 0; i < host::visible_bytes; ++i) changed += f.pixels[i] != colours[before[i]];
+    EXPECT_GT(changed, 20);
+    EXPECT_LT(changed, 17 * 11);  // the arrow's cells and nothing else
+  }
+  EXPECT_GE(with_cursor, 19);
+  host::power_on(virtual_machine());  // the recording screen goes before `frames` does
 }

@@ -37,10 +37,10 @@ def palette_entry(dump, entry):
     return tuple(dump[base:base + 3])
 
 
-def start_xvfb():
-    """A private X server on a free display: (process, ":N")."""
+def start_xvfb(screen="1280x1024"):
+    """A private X server on a free display, its one screen WIDTHxHEIGHT: (process, ":N")."""
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen + "x24",
                              "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     # Xvfb writes the number and the line end apart, and dies if the pipe is gone in between.

@@ -10,6 +10,8 @@ import unittest
 
 from common import SCROLLER, environment, start_xvfb
 
+EXAMPLES = os.environ.get("EXAMPLES", "")
+
 SKIP = 77  # ctest's skip code, for machines without Xvfb and xdotool
 
 NEEDED = ("Xvfb", "xdotool", "import", "convert")
@@ -89,6 +91,88 @@ class WindowTest(unittest.TestCase):
             self.assertGreater(same / (len(rows) * 320), 0.97)
             ink = sum(window[y * 320 + x] == 33 for y in rows for x in range(320))
             self.assertGreater(ink, 500)
+
+
+def write_picture(path):
+    """A picture file full of seams: stripes and checks of distinct colours, red, green and blue
+    apart in every entry."""
+    palette = bytes((i * 4 % 256, (i * 36 + 8) % 256, (255 - i) % 256)[c] for i in range(256)
+                    for c in range(3))
+    pixels = bytearray(64000)
+    for y in range(200):
+        for x in range(320):
+            if y < 100:
+                pixels[y * 320 + x] = (x // 3 * 7 + y // 2 * 13) % 256
+            else:
+                pixels[y * 320 + x] = 255 if (x + y) % 2 else 16
+    with open(path, "wb") as f:
+        f.write(bytes(32) + palette + bytes(pixels))
+
+
+class SamePicture(unittest.TestCase):
+    """The GPU way (OpenGL, here on Mesa's software rasteriser) and the window-surface way show the
+    same picture, pixel for pixel within the rounding of a linear blend."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb, cls.display = start_xvfb()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
+    def x(self, *args):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(args, env=env, capture_output=True, timeout=20)
+
+    def shots(self, tmp, pic, renderer, sizes):
+        """The viewer showing `pic` with SDL_RENDER_DRIVER=`renderer`, photographed at each size;
+        returns (RGB bytes per size, the stats line)."""
+        env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2",
+                          INTRO_STATS="1", SDL_RENDER_DRIVER=renderer)
+        env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
+        proc = subprocess.Popen([os.path.join(EXAMPLES, "viewer"), pic], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        self.addCleanup(proc.kill)
+        wid = None
+        for _ in range(200):
+            ids = self.x("xdotool", "search", "--name", "^viewer$").stdout.split()
+            if ids:
+                wid = ids[0].decode()
+                break
+            time.sleep(0.05)
+        self.assertIsNotNone(wid, "no viewer window appeared")
+        pictures = []
+        for w, h in sizes:
+            self.x("xdotool", "windowsize", "--sync", wid, str(w), str(h))
+            time.sleep(1.5)  # the fade-in, then a few unchanged frames
+            shot = os.path.join(tmp, "%s-%dx%d.png" % (renderer, w, h))
+            self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+            rgb = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True).stdout
+            self.assertEqual(len(rgb), w * h * 3, "%s at %dx%d" % (renderer, w, h))
+            pictures.append(rgb)
+        proc.stdin.write(b"\r")
+        proc.stdin.flush()
+        out, err = proc.communicate(timeout=20)
+        self.assertEqual(proc.returncode, 0, err)
+        return pictures, err.decode()
+
+    def test_the_gpu_and_the_window_surface_show_the_same_picture(self):
+        sizes = [(640, 480), (500, 375), (420, 300)]  # whole multiples across, then seams both ways
+        with tempfile.TemporaryDirectory() as tmp:
+            pic = os.path.join(tmp, "seams.pic")
+            write_picture(pic)
+            surface, stats = self.shots(tmp, pic, "software", sizes)
+            self.assertIn("window surface", stats)
+            gpu, stats = self.shots(tmp, pic, "opengl", sizes)
+            if "opengl renderer" not in stats:
+                self.skipTest("no OpenGL renderer here: " + stats)
+            for (w, h), a, b in zip(sizes, surface, gpu):
+                worst = max(abs(p - q) for p, q in zip(a, b))
+                self.assertLessEqual(worst, 2, "at %dx%d" % (w, h))
+                # Not both black: the picture is there, bars and all.
+                self.assertGreater(sum(1 for i in range(0, len(a), 3) if a[i + 2] > 0), w * h // 4)
 
 
 class DisplayLost(unittest.TestCase):

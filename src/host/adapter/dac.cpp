@@ -16,6 +16,7 @@ dac_entry entries[256];
 uint8_t read_index = 0, read_component = 0;
 uint8_t write_index = 0, write_component = 0;
 dac_entry_watcher entry_watcher = nullptr;
+uint64_t generation = 0;
 
 uint8_t& component(dac_entry& e, uint8_t which) {
   return which == 0 ? e.red : which == 1 ? e.green : e.blue;
@@ -25,11 +26,15 @@ uint8_t& component(dac_entry& e, uint8_t which) {
 
 void dac_reset(const power_up&) {
   std::memcpy(entries, default_palette, sizeof entries);  // the BIOS loads it at boot
+  ++generation;
   read_index = read_component = write_index = write_component = 0;
   entry_watcher = nullptr;
 }
 
-void dac_load_default_palette() { std::memcpy(entries, default_palette, sizeof entries); }
+void dac_load_default_palette() {
+  std::memcpy(entries, default_palette, sizeof entries);
+  ++generation;
+}
 
 void dac_set_read_index(uint8_t entry) {
   read_index = entry;
@@ -51,7 +56,9 @@ uint8_t dac_read_data() {
 }
 
 void dac_write_data(uint8_t value) {
-  component(entries[write_index], write_component) = value & component_mask;
+  uint8_t& c = component(entries[write_index], write_component);
+  if (c != (value & component_mask)) ++generation;  // a write of the same level changes nothing
+  c = value & component_mask;
   if (++write_component == 3) {
     write_component = 0;
     uint8_t written = write_index++;
@@ -62,5 +69,6 @@ void dac_write_data(uint8_t value) {
 void dac_watch_entries(dac_entry_watcher watcher) { entry_watcher = watcher; }
 
 const dac_entry* dac_entries() { return entries; }
+uint64_t dac_generation() { return generation; }
 
 }  // namespace host

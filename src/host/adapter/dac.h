@@ -23,6 +23,9 @@ const dac_entry* dac_entries();
 // so that a test can follow a palette effect while it runs. Power-on clears it.
 using dac_entry_watcher = void (*)(uint8_t entry);
 void dac_watch_entries(dac_entry_watcher watcher);
+// Goes up whenever an entry may have changed, so that a presenter converts the palette again only
+// then.
+uint64_t dac_generation();
 
 // The standard mode 13h palette the BIOS loads on a mode set.
 extern const dac_entry default_palette[256];

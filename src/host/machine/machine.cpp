@@ -15,6 +15,7 @@
 #include "machine/outputs.h"
 #include "machine/parts.h"
 #include "machine/power.h"
+#include "present/pacer.h"
 #include "present/presenter.h"
 #include "capture/recorder.h"
 #include "adapter/retrace.h"
@@ -42,9 +43,14 @@ int exit_status = 0;          // as the program asked for it; main's return is 0
 constexpr int status_output_failed = 4;
 std::string display_note;  // which display was chosen when none was asked for, and how to choose
 
-// The frame last presented, for screenshots.
+// The frame last presented, for screenshots: the pixels are copied only when a screenshot may be
+// asked for; the colours are the palette as last converted.
+bool keep_last_frame = false;
 uint8_t last_pixels[visible_bytes];
 uint32_t last_colours[256];
+uint64_t colours_generation = 0;  // the DAC's when last_colours was converted
+bool frames_shown = false;        // the presenter shows what it is given
+present_pacer pacer;
 
 int64_t next_frame = 0;  // the first retrace whose start has not been seen
 int64_t presented = 0;
@@ -79,9 +85,14 @@ void print_stats() {
   const char* rate_format = clock_is_virtual() ? "%.1f frames a second of real time" : "refresh %.3f Hz";
   char rate_text[64];
   std::snprintf(rate_text, sizeof rate_text, rate_format, rate);
-  std::fprintf(stderr, "%s: frames presented %lld, %s, worst interval %.2f ms, cpu %.3f s\n",
+  std::string by = screen->description();
+  if (!by.empty()) by = "presenter " + by + "; ";
+  std::fprintf(stderr,
+               "%s: frames presented %lld, %s, worst interval %.2f ms, cpu %.3f s; %sretraces "
+               "skipped %lld\n",
                program_name(), static_cast<long long>(presented), rate_text,
-               double(worst_interval_ns) / 1e6, cpu);
+               double(worst_interval_ns) / 1e6, cpu, by.c_str(),
+               static_cast<long long>(pacer.skipped()));
 }
 
 // Every way out passes here once: normal end, exit status, signal, break.
@@ -111,12 +122,30 @@ void tidy_up_at_exit() {
   if (outputs_failed && exit_status == 0) std::_Exit(status_output_failed);  // flushed already
 }
 
+// The palette as the screen shows it, converted again only after a DAC entry changed.
+const uint32_t* presented_colours() {
+  if (colours_generation != dac_generation()) {
+    dac_colours(last_colours);
+    colours_generation = dac_generation();
+  }
+  return last_colours;
+}
+
+// A recording takes every frame. At the real clock a presenter slower than the retraces skips
+// some (see pacer.h); at the virtual clock time stands still while a frame is presented, so every
+// frame is, and a run stays the same from one time to the next.
 void present_frame(int64_t retrace) {
-  dac_colours(last_colours);
-  std::memcpy(last_pixels, video_window, visible_bytes);
-  screen->present(video_window, last_colours);
   if (recorder) recorder->frame(retrace, video_window, dac_entries());
   int64_t now = real_ns();
+  if (frames_shown && !clock_is_virtual() && !pacer.due(now)) return;
+  if (keep_last_frame) std::memcpy(last_pixels, video_window, visible_bytes);
+  if (keep_last_frame || frames_shown) presented_colours();
+  if (frames_shown) {
+    screen->present(video_window, last_colours);
+    int64_t end = real_ns();
+    pacer.presented(now, end);
+    now = end;
+  }
   if (presented > 0 && now - last_present_ns > worst_interval_ns)
     worst_interval_ns = now - last_present_ns;
   // The rate is measured from the second frame: the first waits for the window to appear.
@@ -148,7 +177,7 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
   return make_window_presenter(s.scale, window_title.empty() ? program_name() : window_title.c_str());
 }
 
-void start(const settings& s, bool from_environment) {
+void start(const settings& s, bool from_environment, std::unique_ptr<presenter> given) {
   if (screen) screen->close();
   screen.reset();
   current = s;
@@ -169,7 +198,14 @@ void start(const settings& s, bool from_environment) {
       fail_setting("INTRO_RECORD: cannot write " + printable(current.record_path) + ": " + why);
   }
   display_note.clear();
-  screen = from_environment ? choose_presenter(current) : make_headless_presenter();
+  if (given)
+    screen = std::move(given);
+  else
+    screen = from_environment ? choose_presenter(current) : make_headless_presenter();
+  frames_shown = screen->shows_frames();
+  keep_last_frame = !current.screenshot_path.empty() || screen->needs_last_frame();
+  colours_generation = dac_generation() - 1;  // converted at the first frame
+  pacer = present_pacer();
 
   reset_parts({current, from_environment});
   if (from_environment) {
@@ -203,10 +239,13 @@ void ensure_started() {
   fill_standard_descriptors();
   settings s;
   if (auto e = parse_settings(lookup_env, s)) fail_setting(*e);
-  start(s, true);
+  start(s, true, nullptr);
 }
 
-void power_on(const settings& s) { start(s, false); }
+void power_on(const settings& s) { start(s, false, nullptr); }
+void power_on(const settings& s, std::unique_ptr<presenter> screen) {
+  start(s, false, std::move(screen));
+}
 
 void host_call() {
   if (!started) ensure_started();

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "host/program.h"
 #include "machine/settings.h"
 
@@ -7,6 +9,10 @@
 // (headless, usually at the virtual clock), as often as they like.
 namespace host {
 
+class presenter;
+
 void power_on(const settings& s);
+// The same, with the frames going to `screen` rather than nowhere (headless).
+void power_on(const settings& s, std::unique_ptr<presenter> screen);
 
 }  // namespace host

@@ -11,6 +11,8 @@ class headless_presenter final : public presenter {
   void pump() override {}
   void close() override {}
   bool is_key_source() const override { return false; }
+  bool shows_frames() const override { return false; }
+  std::string description() const override { return "headless"; }
 };
 
 }  // namespace

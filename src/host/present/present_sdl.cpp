@@ -1,6 +1,6 @@
-// The SDL2 window: the only place SDL is used. The picture is shown 4:3 (each pixel 1.2 times as
-// tall as wide), letterboxed in a resizable window, and never waits for the monitor's vsync: the
-// 70 Hz pace is the emulated adapter's.
+// The SDL2 window (with window_picture.cpp, which draws into it, the only place SDL is used). The
+// picture is shown 4:3 (each pixel 1.2 times as tall as wide), letterboxed in a resizable window,
+// and never waits for the monitor's vsync: the 70 Hz pace is the emulated adapter's.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -9,16 +9,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <iterator>
 #include <string>
 
 #include "dos/keyboard.h"
 #include "machine/machine.h"
 #include "dos/mouse_device.h"
-#include "present/cursor_arrow.h"
+#include "present/cursor.h"
 #include "present/presenter.h"
 #include "capture/recorder.h"
-#include "present/sharp_scale.h"
+#include "present/window_picture.h"
 #include "present/window_input.h"
 #include "host/vga.h"
 
@@ -46,8 +45,6 @@ void watch_x_connection() {
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 
-
-constexpr int mouse_columns = mouse_x_max + 1, mouse_rows = mouse_y_max + 1;
 
 // Ctrl+F12: the frame presented last, as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current
 // directory; the milliseconds keep two presses in a second apart.
@@ -78,40 +75,40 @@ class window_presenter final : public presenter {
 
   void open() override {
     if (window_) return;
-    int k = scale_ > 0 ? scale_ : fitting_scale();
+    SDL_Rect largest = largest_screen();
+    int k = std::min(scale_ > 0 ? scale_ : fitting_scale(), largest_scale(largest));
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                picture_width * k, picture_height * k,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-      SDL_Log("cannot open the window: %s", SDL_GetError());
+    std::string why = SDL_GetError();
+    if (!window_ || !drawing_.attach(window_, why)) {
+      SDL_Log("cannot open the window: %s", why.c_str());
       close();
       return;
     }
+    // No bigger than the largest screen: the picture's memory and a frame's cost stay bounded.
+    if (largest.w > 0 && largest.h > 0) SDL_SetWindowMaximumSize(window_, largest.w, largest.h);
     SDL_StartTextInput();
-    layout();
   }
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {
-    if (!texture_) return;
-    void* out;
-    int pitch_bytes;
-    if (SDL_LockTexture(texture_, nullptr, &out, &pitch_bytes) != 0) return;
-    scaler_.scale(pixels, colours, static_cast<uint32_t*>(out), pitch_bytes / 4);
+    if (!window_) return;
+    // Hidden or minimised, nobody sees the frame; it is drawn whole when the window shows again.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
+      drawing_.redraw_all();
+      return;
+    }
+    compose_frame(pixels, colours, frame_);
+    drawing_.draw(frame_);
     bool cursor = mouse_cursor_shown();
-    if (cursor) draw_cursor(static_cast<uint32_t*>(out), pitch_bytes / 4);
-    SDL_UnlockTexture(texture_);
     if (cursor != system_pointer_hidden_) {
       SDL_ShowCursor(cursor ? SDL_DISABLE : SDL_ENABLE);  // one pointer over the picture, not two
       system_pointer_hidden_ = cursor;
     }
-    if (letterboxed_) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-    }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &picture_);
-    SDL_RenderPresent(renderer_);
   }
+
+  bool needs_last_frame() const override { return true; }  // Ctrl+F12
+  std::string description() const override { return "window, " + drawing_.description(); }
 
   void pump() override {
     if (!window_) return;
@@ -120,8 +117,11 @@ class window_presenter final : public presenter {
       switch (e.type) {
         case SDL_QUIT: keyboard_type(key_esc); break;  // the close button ends the show as a key
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) layout();
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) drawing_.layout();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) drawing_.redraw_all();
           break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: drawing_.redraw_all(); break;
         case SDL_KEYDOWN: key_down(e.key.keysym); break;
         case SDL_TEXTINPUT:
           for (char c : typed_text_cp437(e.text.text)) keyboard_type({uint8_t(c), 0});
@@ -139,14 +139,11 @@ class window_presenter final : public presenter {
     system_pointer_hidden_ = false;
     if (buttons_) mouse_device_buttons(0);  // no pointer device any more: nothing is held down
     buttons_ = 0;
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    drawing_.detach();
     if (window_) {
       SDL_StopTextInput();
       SDL_DestroyWindow(window_);
     }
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
   }
 
@@ -170,25 +167,28 @@ class window_presenter final : public presenter {
     return std::max(1, std::min(usable.w * 9 / 10 / picture_width, usable.h * 9 / 10 / picture_height));
   }
 
-  // The largest 4:3 picture the window holds, centred, and a texture of exactly its size.
-  void layout() {
-    int w, h;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    int pw = std::min(w, h * 4 / 3);
-    int ph = std::min(h, pw * 3 / 4);
-    picture_ = {(w - pw) / 2, (h - ph) / 2, pw, ph};
-    letterboxed_ = pw != w || ph != h;
-    if (texture_ && scaler_.width() == pw && scaler_.height() == ph) return;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
-    scaler_.resize(pw, ph);
+  // The widest and the tallest of the screens SDL reports; empty if it reports none.
+  static SDL_Rect largest_screen() {
+    SDL_Rect largest{};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r;
+      if (SDL_GetDisplayBounds(i, &r) != 0) continue;
+      largest.w = std::max(largest.w, r.w);
+      largest.h = std::max(largest.h, r.h);
+    }
+    return largest;
+  }
+
+  static int largest_scale(const SDL_Rect& screen) {
+    if (screen.w <= 0 || screen.h <= 0) return 1;
+    return std::max(1, std::min(screen.w / picture_width, screen.h / picture_height));
   }
 
   // Window points (mouse events) and output pixels (picture_) differ on a high-DPI display.
   window_geometry geometry() {
     window_geometry g{};
     SDL_GetWindowSize(window_, &g.window_w, &g.window_h);
-    if (SDL_GetRendererOutputSize(renderer_, &g.output_w, &g.output_h) != 0) g.output_w = 0;
+    if (!drawing_.output_size(g.output_w, g.output_h)) g.output_w = 0;
     g.picture_x = picture_.x, g.picture_y = picture_.y;
     g.picture_w = picture_.w, g.picture_h = picture_.h;
     return g;
@@ -212,23 +212,6 @@ class window_presenter final : public presenter {
     mouse_device_buttons(buttons_);
   }
 
-  // Into the scaled picture (picture_.w x picture_.h at `out`), each arrow cell one screen pixel.
-  void draw_cursor(uint32_t* out, int pitch) {
-    int w = picture_.w, h = picture_.h;
-    int tip_x = mouse_x() * w / mouse_columns, tip_y = mouse_y() * h / mouse_rows;
-    for (int row = 0; row < int(std::size(cursor_arrow)); ++row) {
-      int y0 = tip_y + row * h / screen_height, y1 = tip_y + (row + 1) * h / screen_height;
-      for (int col = 0; cursor_arrow[row][col]; ++col) {
-        char c = cursor_arrow[row][col];
-        if (c == ' ') continue;
-        uint32_t colour = c == 'X' ? cursor_edge : cursor_fill;
-        int x0 = tip_x + col * w / screen_width, x1 = tip_x + (col + 1) * w / screen_width;
-        for (int y = y0; y < std::min(y1, h); ++y)
-          for (int x = x0; x < std::min(x1, w); ++x) out[y * pitch + x] = colour;
-      }
-    }
-  }
-
   void key_down(const SDL_Keysym& k) {
     window_key key = window_key_down(k.sym, k.mod);
     switch (key.action) {
@@ -246,11 +229,9 @@ class window_presenter final : public presenter {
   int scale_;
   std::string title_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  SDL_Rect picture_{};
-  bool letterboxed_ = true;  // black bars around the picture to clear
-  sharp_scaler scaler_;
+  window_picture drawing_;
+  const SDL_Rect& picture_ = drawing_.picture();  // where the picture lies, in output pixels
+  uint32_t frame_[visible_bytes];  // the frame as presented: through the palette, with the cursor
   uint16_t buttons_ = 0;  // the real mouse's, as the driver's bits
   bool system_pointer_hidden_ = false;
   SDL_Point warped_to_{};  // in window points

@@ -36,6 +36,16 @@ class presenter {
   // Called by the mouse driver when the program sets the position (INT 33h function 4), in driver
   // units: the real pointer goes there too where there is one (headless there is none).
   virtual void move_pointer(uint16_t /*x*/, uint16_t /*y*/) {}
+
+  // Asked by the machine at start. Each has a default, so a presenter overrides only what it
+  // needs. Whether present() shows anything: if not (headless), the machine spares itself the
+  // palette conversion and the call.
+  virtual bool shows_frames() const { return true; }
+  // Whether the presenter may ask for the last presented frame (a screenshot key): the machine
+  // then keeps a copy of every frame it presents.
+  virtual bool needs_last_frame() const { return false; }
+  // Where the frames go, for the stats line; empty says nothing.
+  virtual std::string description() const { return {}; }
 };
 
 std::unique_ptr<presenter> make_headless_presenter();

@@ -7,16 +7,13 @@
 #include "host/vga.h"
 
 namespace host {
-namespace {
 
-inline uint32_t blend(uint32_t x, uint32_t y, uint32_t w) {
+uint32_t sharp_scaler::blend(uint32_t x, uint32_t y, uint32_t w) {
   if (x == y) return x;  // most seams lie between pixels of one colour
   uint32_t rb = (((x & 0xFF00FFu) * (256 - w) + (y & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
   uint32_t g = (((x & 0x00FF00u) * (256 - w) + (y & 0x00FF00u) * w) >> 8) & 0x00FF00u;
   return 0xFF000000u | rb | g;
 }
-
-}  // namespace
 
 std::vector<sharp_scaler::tap> sharp_scaler::taps(int source, int target) {
   std::vector<tap> out(size_t(std::max(target, 0)));
@@ -30,6 +27,7 @@ std::vector<sharp_scaler::tap> sharp_scaler::taps(int source, int target) {
     i0 = std::clamp(i0, 0, upscaled - 1);
     tap t{uint16_t(i0 / k), uint16_t(i1 / k), 0};
     if (t.a != t.b) t.weight = uint16_t(std::lround(f * 256));
+    if (t.weight == 0) t.b = t.a;
     if (t.weight == 256) t = {t.b, t.b, 0};
     out[size_t(u)] = t;
   }
@@ -37,34 +35,68 @@ std::vector<sharp_scaler::tap> sharp_scaler::taps(int source, int target) {
 }
 
 void sharp_scaler::resize(int width, int height) {
-  width_ = width;
-  height_ = height;
-  columns_ = taps(screen_width, width);
-  rows_ = taps(screen_height, height);
-  wide_rows_.assign(size_t(screen_height) * size_t(std::max(width, 0)), 0);
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  columns_ = taps(screen_width, width_);
+  rows_ = taps(screen_height, height_);
+  for (wide_row& w : wide_) w.pixels.assign(size_t(width_), 0);
 }
 
-void sharp_scaler::scale(const uint8_t* pixels, const uint32_t* colours, uint32_t* out, int pitch) {
-  const size_t w = size_t(width_);
-  for (int r = 0; r < screen_height; ++r) {
-    const uint8_t* src = pixels + r * screen_width;
-    uint32_t* dst = &wide_rows_[size_t(r) * w];
-    for (size_t x = 0; x < w; ++x) {
-      const tap& t = columns_[x];
-      uint32_t c = colours[src[t.a]];
-      dst[x] = t.weight ? blend(c, colours[src[t.b]], t.weight) : c;
-    }
+namespace {
+
+// Taps never go back, so the outputs that read source pixels first..last are one run: from the
+// first whose b reaches `first` to the last whose a is not past `last`.
+void covered(const std::vector<sharp_scaler::tap>& taps, int first, int last, int& from, int& to) {
+  auto lo = std::partition_point(taps.begin(), taps.end(),
+                                 [&](const sharp_scaler::tap& t) { return t.b < first; });
+  auto hi = std::partition_point(lo, taps.end(),
+                                 [&](const sharp_scaler::tap& t) { return t.a <= last; });
+  from = int(lo - taps.begin());
+  to = int(hi - taps.begin());
+}
+
+}  // namespace
+
+pixel_area sharp_scaler::covering(pixel_area source) const {
+  if (source.empty()) return {};
+  int x0, x1, y0, y1;
+  covered(columns_, source.x, source.x + source.w - 1, x0, x1);
+  covered(rows_, source.y, source.y + source.h - 1, y0, y1);
+  pixel_area out{x0, y0, x1 - x0, y1 - y0};
+  return out.empty() ? pixel_area{} : out;
+}
+
+const uint32_t* sharp_scaler::widen(const uint32_t* frame, int source_row, pixel_area area,
+                                    const uint32_t* keep) {
+  for (wide_row& w : wide_)
+    if (w.source == source_row) return w.pixels.data();
+  wide_row& w = wide_[0].pixels.data() == keep ? wide_[1] : wide_[0];
+  w.source = source_row;
+  const uint32_t* src = frame + source_row * screen_width;
+  uint32_t* dst = w.pixels.data();
+  for (int x = area.x; x < area.x + area.w; ++x) {
+    const tap& t = columns_[size_t(x)];
+    dst[x] = t.weight ? blend(src[t.a], src[t.b], t.weight) : src[t.a];
   }
-  for (int y = 0; y < height_; ++y) {
+  return dst;
+}
+
+void sharp_scaler::scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) {
+  area.w = std::min(area.w, width_ - area.x);
+  area.h = std::min(area.h, height_ - area.y);
+  if (area.empty() || area.x < 0 || area.y < 0) return;
+  for (wide_row& w : wide_) w.source = -1;  // a new frame, or other columns
+  const size_t bytes = size_t(area.w) * sizeof(uint32_t);
+  for (int y = area.y; y < area.y + area.h; ++y) {
     const tap& t = rows_[size_t(y)];
-    uint32_t* dst = out + size_t(y) * size_t(pitch);
-    const uint32_t* a = &wide_rows_[t.a * w];
+    uint32_t* dst = out + size_t(y) * size_t(pitch) + size_t(area.x);
+    const uint32_t* a = widen(frame, t.a, area, nullptr) + area.x;
     if (t.weight == 0) {
-      std::memcpy(dst, a, w * sizeof(uint32_t));
+      std::memcpy(dst, a, bytes);
       continue;
     }
-    const uint32_t* b = &wide_rows_[t.b * w];
-    for (size_t x = 0; x < w; ++x) dst[x] = blend(a[x], b[x], t.weight);
+    const uint32_t* b = widen(frame, t.b, area, a - area.x) + area.x;
+    for (int x = 0; x < area.w; ++x) dst[x] = blend(a[x], b[x], t.weight);
   }
 }
 

@@ -4,29 +4,55 @@
 
 namespace host {
 
-// Scales the 320 x 200 picture to any size so that it stays crisp: as if upscaled by a whole
-// factor with nearest pixels first and then smoothly scaled to the size. Only the seams between
-// two source pixels are blended. Allocates only in resize.
+// A rectangle of pixels: the left column, the top row, the width and the height.
+struct pixel_area {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool operator==(const pixel_area&) const = default;
+};
+
+// Scales the 320 x 200 frame to any size so that it stays crisp: as if upscaled by a whole factor
+// (the smallest that covers the size) with nearest pixels first and then linearly scaled down to
+// the size. Only the seams between two source pixels are blended. Allocates only in resize.
 class sharp_scaler {
  public:
+  // One output column or row: the source pixels either side of its sample and the weight of b.
+  struct tap {
+    uint16_t a, b;
+    uint16_t weight;  // 0-255 out of 256; 0 where both are the same pixel (then b == a)
+    bool operator==(const tap&) const = default;
+  };
+  static std::vector<tap> taps(int source, int target);
+
+  // Mixes two 0xFFRRGGBB colours, `weight` / 256 of y.
+  static uint32_t blend(uint32_t x, uint32_t y, uint32_t weight);
+
   void resize(int width, int height);
 
-  // Writes width x height pixels 0xFFRRGGBB to `out`, `pitch` pixels from one row to the next.
-  void scale(const uint8_t* pixels, const uint32_t* colours, uint32_t* out, int pitch);
+  // The output pixels that depend on the source pixels in `source`; empty if none do.
+  pixel_area covering(pixel_area source) const;
+
+  // Writes the output pixels of `area` from the frame (320 x 200, 0xFFRRGGBB). `out` is the
+  // output's top-left pixel, `pitch` pixels from one row to the next.
+  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch);
+  void scale(const uint32_t* frame, uint32_t* out, int pitch) {
+    scale(frame, {0, 0, width_, height_}, out, pitch);
+  }
 
   int width() const { return width_; }
   int height() const { return height_; }
 
  private:
-  struct tap {
-    uint16_t a, b;    // source pixels either side of the sample
-    uint16_t weight;  // of b, 0-256; 0 where both are the same pixel
+  // A source row scaled across the columns of the area being drawn.
+  struct wide_row {
+    int source = -1;
+    std::vector<uint32_t> pixels;
   };
-  static std::vector<tap> taps(int source, int target);
+  const uint32_t* widen(const uint32_t* frame, int source_row, pixel_area area, const uint32_t* keep);
 
   int width_ = 0, height_ = 0;
   std::vector<tap> columns_, rows_;
-  std::vector<uint32_t> wide_rows_;  // each source row scaled to the target width
+  wide_row wide_[2];  // the two source rows an output row blends
 };
 
 }  // namespace host

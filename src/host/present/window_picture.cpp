@@ -1,0 +1,176 @@
+#include "present/window_picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/vga.h"
+
+namespace host {
+namespace {
+
+bool software_asked_for() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// The smallest whole multiple of `source` that covers `target`, as the sharp scaler takes it,
+// within what the GPU holds.
+int covering_multiple(int source, int target, int most) {
+  int k = std::max(1, (target + source - 1) / source);
+  if (most > 0) k = std::max(1, std::min(k, most / source));
+  return source * k;
+}
+
+}  // namespace
+
+bool window_picture::attach(SDL_Window* window, std::string& why) {
+  window_ = window;
+  if (!attach_renderer(why) && !attach_surface(why)) {
+    detach();
+    return false;
+  }
+  layout();
+  return true;
+}
+
+bool window_picture::attach_renderer(std::string& why) {
+  if (software_asked_for()) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+      (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0) {
+    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+    if (frame_texture_ && SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest) == 0) {
+      max_texture_w_ = info.max_texture_width;
+      max_texture_h_ = info.max_texture_height;
+      description_ = std::string(info.name) + " renderer scaling on the GPU";
+      return true;
+    }
+  }
+  why = SDL_GetError();
+  if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  frame_texture_ = nullptr;
+  renderer_ = nullptr;
+  return false;
+}
+
+bool window_picture::attach_surface(std::string& why) {
+  // With no GPU, SDL's own texture framebuffer would only add a copy.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (!SDL_GetWindowSurface(window_)) {
+    why = SDL_GetError();
+    return false;
+  }
+  description_ = "window surface scaled on the CPU";
+  return true;
+}
+
+void window_picture::detach() {
+  if (multiple_) SDL_DestroyTexture(multiple_);
+  if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  multiple_ = frame_texture_ = nullptr;
+  renderer_ = nullptr;
+  surface_ = nullptr;
+  window_ = nullptr;
+  changes_.forget();
+}
+
+bool window_picture::output_size(int& w, int& h) const {
+  if (!window_) return false;
+  if (renderer_) return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return w > 0 && h > 0;
+}
+
+// The largest 4:3 picture the window holds, centred.
+void window_picture::layout() {
+  changes_.forget();
+  int w, h;
+  if (!renderer_) {
+    surface_ = SDL_GetWindowSurface(window_);  // a new one after every resize
+    if (!surface_) return;
+    w = surface_->w;
+    h = surface_->h;
+  } else if (!output_size(w, h)) {
+    return;
+  }
+  int pw = std::min(w, h * 4 / 3);
+  int ph = std::min(h, pw * 3 / 4);
+  picture_ = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+  if (renderer_) {
+    int mw = covering_multiple(screen_width, pw, max_texture_w_);
+    int mh = covering_multiple(screen_height, ph, max_texture_h_);
+    int tw = 0, th = 0;
+    if (multiple_) SDL_QueryTexture(multiple_, nullptr, nullptr, &tw, &th);
+    if (multiple_ && tw == mw && th == mh) return;
+    if (multiple_) SDL_DestroyTexture(multiple_);
+    multiple_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mw, mh);
+    if (multiple_) SDL_SetTextureScaleMode(multiple_, SDL_ScaleModeLinear);
+    return;
+  }
+  scaler_.resize(pw, ph);
+  // The bars, once a layout. Shown at once, it also costs the first frame its touch of every page.
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  SDL_UpdateWindowSurface(window_);
+  const SDL_PixelFormat* f = surface_->format;
+  surface_direct_ = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u &&
+                    f->Bmask == 0xFFu;
+  staging_.assign(surface_direct_ ? 0 : size_t(pw) * size_t(ph), 0);
+}
+
+void window_picture::draw(const uint32_t* frame) {
+  if (picture_.w <= 0 || picture_.h <= 0) return;
+  const std::vector<pixel_area>& changed = changes_.compare(frame);
+  if (changed.empty()) return;  // the window shows this frame already
+  if (renderer_)
+    draw_on_gpu(frame);
+  else if (surface_)
+    draw_on_surface(frame, changed);
+}
+
+void window_picture::draw_on_gpu(const uint32_t* frame) {
+  if (!multiple_) return;
+  SDL_UpdateTexture(frame_texture_, nullptr, frame, screen_width * int(sizeof(uint32_t)));
+  SDL_SetRenderTarget(renderer_, multiple_);
+  SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, multiple_, nullptr, &picture_);
+  SDL_RenderPresent(renderer_);
+}
+
+void window_picture::draw_on_surface(const uint32_t* frame, const std::vector<pixel_area>& changed) {
+  bool whole = changed.size() == 1 && changed[0] == pixel_area{0, 0, screen_width, screen_height};
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  const int surface_pitch = surface_->pitch / int(sizeof(uint32_t));
+  auto* picture_pixels = static_cast<uint32_t*>(surface_->pixels) +
+                         picture_.y * surface_pitch + picture_.x;
+  rects_.clear();
+  for (const pixel_area& source : changed) {
+    pixel_area out = scaler_.covering(source);
+    if (out.empty()) continue;
+    if (surface_direct_) {
+      scaler_.scale(frame, out, picture_pixels, surface_pitch);
+    } else {
+      scaler_.scale(frame, out, staging_.data(), picture_.w);
+      auto* to = static_cast<uint8_t*>(surface_->pixels) + (picture_.y + out.y) * surface_->pitch +
+                 (picture_.x + out.x) * surface_->format->BytesPerPixel;
+      SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_ARGB8888,
+                        staging_.data() + out.y * picture_.w + out.x,
+                        picture_.w * int(sizeof(uint32_t)), surface_->format->format, to,
+                        surface_->pitch);
+    }
+    rects_.push_back({picture_.x + out.x, picture_.y + out.y, out.w, out.h});
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (whole)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+}
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "present/frame_changes.h"
+#include "present/sharp_scale.h"
+
+namespace host {
+
+// The picture in the SDL2 window, drawn one of two ways, chosen by what SDL reports about the
+// renderer it would use:
+// - accelerated (a GPU): only the 320 x 200 frame is uploaded, into a small streaming texture;
+//   the GPU scales it with nearest pixels to a whole multiple in a render target, then linearly
+//   to the picture. The CPU's work a frame does not grow with the window.
+// - software: the sharp scaler writes straight into the window's own surface, only where the
+//   frame changed, and only those rectangles go to the display.
+// Both show the same picture: the 4:3 shape, letterboxed in black.
+class window_picture {
+ public:
+  // Chooses the way for `window` and lays the picture out; false, with SDL's error, if neither
+  // works.
+  bool attach(SDL_Window* window, std::string& why);
+  void detach();
+
+  // Called when the window's size changed: the picture is laid out again and drawn whole.
+  void layout();
+
+  // Called when the window's contents were lost (uncovered): drawn whole at the next frame.
+  void redraw_all() { changes_.forget(); }
+
+  // Shows a 320 x 200 frame of 0xFFRRGGBB; nothing is drawn where it equals the last one.
+  void draw(const uint32_t* frame);
+
+  // Where the picture lies, in output pixels, and the size of the output.
+  const SDL_Rect& picture() const { return picture_; }
+  bool output_size(int& w, int& h) const;
+
+  // What draws the picture, for the stats line.
+  const std::string& description() const { return description_; }
+
+ private:
+  bool attach_renderer(std::string& why);
+  bool attach_surface(std::string& why);
+  void draw_on_gpu(const uint32_t* frame);
+  void draw_on_surface(const uint32_t* frame, const std::vector<pixel_area>& changed);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // the GPU way
+  SDL_Texture* frame_texture_ = nullptr;
+  SDL_Texture* multiple_ = nullptr;   // the frame at a whole multiple of its size
+  int max_texture_w_ = 0, max_texture_h_ = 0;
+  SDL_Surface* surface_ = nullptr;  // the software way: the window's own pixels
+  bool surface_direct_ = false;     // the surface holds 0xXXRRGGBB, so the scaler writes into it
+  std::vector<uint32_t> staging_;   // otherwise the scaler writes here and SDL converts
+  std::vector<SDL_Rect> rects_;
+  SDL_Rect picture_{};
+  sharp_scaler scaler_;
+  frame_changes changes_;
+  std::string description_;
+};
+
+}  // namespace host
