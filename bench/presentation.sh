@@ -98,4 +98,5 @@ echo "virtual clock: $rate passes per second; the floor (a pass's work alone): $
   "$(echo "$rate $floor" | awk '{printf "%.2f", $1 / $2}') of the floor"
 
 "$here/terminal.sh" "$build" | grep -v '^machine:'
+"$here/terminal_slow.sh" "$build" | grep -v '^machine:'
 "$here/capture.sh" "$build" | grep -v '^machine:'

@@ -30,7 +30,8 @@ while True:
     sent += len(chunk)
 stats = proc.stderr.read().decode().strip().splitlines()
 proc.wait()
-print("%s | %d bytes sent" % (stats[-1] if stats else "no stats", sent))
+drawn = [line.split(": ", 1)[1] for line in stats if "terminal display" in line]
+print("%s | %s" % (stats[-1] if stats else "no stats", drawn[-1] if drawn else "%d bytes sent" % sent))
 PY
 }
 
