@@ -308,6 +308,8 @@ void check_not_an_output(int fd, const char* name) {
 }
 
 void enter_mode_13h() {
+  // On a line of its own: the program's last text (a prompt, say) may not have ended its line.
+  if (!display_note.empty() && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
   if (!display_note.empty()) host_error(display_note);
   display_note.clear();
   screen->open();
