@@ -126,6 +126,8 @@ class terminal_presenter final : public presenter {
     // At the virtual clock the program's time stands still while the terminal is waited for, so
     // every frame is sent and a run sends the same bytes every time.
     if (clock_is_virtual()) writer_.finish(virtual_wait_ns);
+    given_pixels_ = pixels;
+    given_colours_ = colours;
     behind_ = writer_.busy() && !writer_.flush();
     if (behind_) return;  // dropped: the terminal is still busy
     draw_frame(pixels, colours);
@@ -152,12 +154,10 @@ class terminal_presenter final : public presenter {
   void close() override {
     if (!open_) return;
     open_ = false;
-    // The last frame shown is the last one presented, if the terminal takes it in a short while.
-    const uint8_t* pixels;
-    const uint32_t* colours;
-    if (behind_ && terminal_screen_up() && writer_.finish(close_wait_ns) &&
-        last_presented_frame(pixels, colours))
-      draw_frame(pixels, colours);
+    // A frame was dropped last: the picture as it is now goes out, if the terminal takes it in a
+    // short while (the machine's video window and palette stay where they were given).
+    if (behind_ && terminal_screen_up() && writer_.finish(close_wait_ns))
+      draw_frame(given_pixels_, given_colours_);
     if (drawing_ == terminal_kind::kitty && terminal_screen_up() && writer_.finish(close_wait_ns)) {
       append_kitty_delete(writer_.next());
       writer_.send();
@@ -394,6 +394,8 @@ class terminal_presenter final : public presenter {
   std::vector<char>* out_ = nullptr;
   int64_t due_ = 0;      // frames presented to this display
   bool behind_ = false;  // the last frame presented was dropped
+  const uint8_t* given_pixels_ = nullptr;
+  const uint32_t* given_colours_ = nullptr;
 };
 
 }  // namespace
