@@ -1,0 +1,297 @@
+"""The pages as a visitor sees them, in headless Chromium: the console text, the dumps and the
+frames of the native intro, typed keys, the settings in the address, the mouse."""
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError:
+    print("python3-selenium is not installed (scripts/web.sh --test installs it)")
+    sys.exit(77)
+
+PAGES = os.environ["PAGES"]
+SCROLLER = os.environ["SCROLLER"]
+DUMP_BYTES = 65536 + 768
+WIDTH, HEIGHT = 320, 200
+HEADER_ROWS = range(90, 130)  # the three header lines, drawn in colour 33
+TEXT_COLOUR = 33
+SCROLLER_ROWS = range(180, 200)
+
+server = None
+browser = None
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def setUpModule():
+    global server, browser
+    handler = functools.partial(QuietHandler, directory=PAGES)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    options = webdriver.ChromeOptions()
+    # As root Chromium runs only without its sandbox.
+    for argument in ("--headless=new", "--no-sandbox", "--window-size=1024,800"):
+        options.add_argument(argument)
+    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def tearDownModule():
+    browser.quit()
+    server.shutdown()
+
+
+def open_page(page, query=""):
+    address = "http://127.0.0.1:%d/%s" % (server.server_address[1], page)
+    browser.get(address + ("?" + query if query else ""))
+
+
+def quorvel(field):
+    return browser.execute_script("return window.quorvel.%s;" % field)
+
+
+def wait_for(condition, what, timeout=60):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def wait_for_end(timeout=60):
+    wait_for(lambda: quorvel("exitStatus") is not None, "the program's end", timeout)
+    return quorvel("exitStatus")
+
+
+def screen_text():
+    return browser.find_element(By.ID, "console").text
+
+
+def type_keys(keys):
+    ActionChains(browser).send_keys(keys).perform()
+
+
+def native(**settings):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
+    env["INTRO_DISPLAY"] = "headless"
+    env.update(settings)
+    return subprocess.run([SCROLLER], capture_output=True, timeout=60, env=env)
+
+
+def native_dump(passes):
+    with tempfile.TemporaryDirectory() as tmp:
+        dump = os.path.join(tmp, "show.dump")
+        r = native(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % passes, INTRO_DUMP=dump)
+        assert r.returncode == 0, r.stderr
+        with open(dump, "rb") as f:
+            return f.read()
+
+
+def canvas_picture():
+    """The canvas as 320 x 200 pixels, red green blue: the middle of each whole-factor cell."""
+    values = browser.execute_script("""
+        var c = document.getElementById("canvas");
+        var data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+        var kx = c.width / 320, ky = c.height / 200, out = new Array(320 * 200 * 3);
+        for (var y = 0; y < 200; y++)
+          for (var x = 0; x < 320; x++) {
+            var i = (Math.floor((y + 0.5) * ky) * c.width + Math.floor((x + 0.5) * kx)) * 4;
+            var o = (y * 320 + x) * 3;
+            out[o] = data[i]; out[o + 1] = data[i + 1]; out[o + 2] = data[i + 2];
+          }
+        return out;""")
+    return bytes(values)
+
+
+def png_pixels(png):
+    """(width, height, red green blue bytes) of a PNG, through ImageMagick."""
+    width = int.from_bytes(png[16:20], "big")
+    height = int.from_bytes(png[20:24], "big")
+    rgb = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png,
+                         capture_output=True, check=True).stdout
+    return width, height, rgb
+
+
+def text_mask(dump):
+    """The header texts' pixels in a native frame."""
+    return {(x, y) for y in HEADER_ROWS for x in range(WIDTH) if dump[y * WIDTH + x] == TEXT_COLOUR}
+
+
+def lit_pixels(rgb, rows):
+    return sum(1 for y in rows for x in range(WIDTH) if any(rgb[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]))
+
+
+class Console(unittest.TestCase):
+    def test_the_text_before_and_after_the_show_is_the_native_programs(self):
+        open_page("scroller.html", "clock=virtual&keys=enter@0%20x@3")
+        self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+        r = native(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@3")
+        self.assertEqual(quorvel("console"), r.stdout.decode("utf-8"))
+
+    def test_the_greeting_waits_at_the_prompt_as_at_a_terminal(self):
+        open_page("scroller.html")
+        prompt = "press enter to start....!"
+        wait_for(lambda: (quorvel("console") or "").endswith(prompt), "the prompt")
+        r = native(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@1")
+        text = r.stdout.decode("utf-8")
+        self.assertEqual(quorvel("console"), text[:text.index(prompt) + len(prompt)])
+        shown = screen_text()
+        for line in ("┌" + "─" * 48 + "┐", "│    welcome to planet quorvel" + " " * 19 + "│", prompt):
+            self.assertIn(line, shown)
+        self.assertIsNone(quorvel("exitStatus"))
+
+
+class Dumps(unittest.TestCase):
+    def test_dumps_equal_the_native_dumps_byte_for_byte(self):
+        for passes in (1, 300, 3000):
+            with self.subTest(passes=passes):
+                open_page("scroller.html", "clock=virtual&keys=enter@0%%20x@%d&dump=1" % passes)
+                self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+                dump = bytes(browser.execute_script("return Array.from(window.quorvel.dump);"))
+                self.assertEqual(len(dump), DUMP_BYTES)
+                expected = native_dump(passes)
+                if dump != expected:
+                    first = next(i for i in range(DUMP_BYTES) if dump[i] != expected[i])
+                    self.fail("the page's dump differs from the native one first at byte %d" % first)
+
+    def test_the_statistics_count_the_passes(self):
+        open_page("scroller.html", "clock=virtual&keys=enter@0%20x@70&stats=1")
+        self.assertEqual(wait_for_end(), 0)
+        self.assertRegex(quorvel("stats"), r"^scroller: frames presented 70, ")
+
+
+class TypedKeys(unittest.TestCase):
+    def test_enter_starts_the_show_a_key_ends_it_and_the_farewell_stays(self):
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        type_keys(Keys.ENTER)
+        canvas = browser.find_element(By.ID, "canvas")
+        wait_for(canvas.is_displayed, "the show's canvas")
+        time.sleep(1)
+
+        # The page's picture: the header texts where the native frame has them, and the stars.
+        picture = canvas_picture()
+        mask = text_mask(native_dump(300))
+        x, y = min(mask, key=lambda p: (p[1], p[0]))
+        colour = picture[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]
+        self.assertTrue(any(colour), "the header text is black")
+        drawn = {(x, y) for y in HEADER_ROWS for x in range(WIDTH)
+                 if picture[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3] == colour}
+        self.assertEqual(drawn, mask)
+        stars = lit_pixels(picture, [y for y in range(HEIGHT) if y not in HEADER_ROWS and y not in SCROLLER_ROWS])
+        self.assertGreater(stars, 40)
+
+        # What the screen shows: 4:3, the texts crisp: every pixel's middle in the text's colour of
+        # that moment (it changes every pass), the pixels around them not.
+        png = canvas.screenshot_as_png
+        width, height, shot = png_pixels(png)
+        self.assertLessEqual(abs(width * 3 - height * 4), 4, (width, height))
+
+        def seen(x, y):
+            sx, sy = int((x + 0.5) * width / WIDTH), int((y + 0.5) * height / HEIGHT)
+            return shot[3 * (sy * width + sx):3 * (sy * width + sx) + 3]
+
+        shown = seen(x, y)
+        like = lambda c: all(abs(a - b) <= 24 for a, b in zip(c, shown))
+        around = {(x, y) for y in HEADER_ROWS for x in range(WIDTH)} - mask
+        on = sum(1 for p in mask if like(seen(*p)))
+        off = sum(1 for p in around if like(seen(*p)))
+        if on < 0.9 * len(mask) or off > 0.02 * len(mask):
+            with open(os.path.join(tempfile.gettempdir(), "quorvel-page-canvas.png"), "wb") as f:
+                f.write(png)
+            self.fail("the screenshot shows %d of %d text pixels, and %d others in their colour "
+                      "(kept as quorvel-page-canvas.png in %s)" % (on, len(mask), off, tempfile.gettempdir()))
+
+        type_keys("x")
+        self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+        self.assertFalse(canvas.is_displayed())
+        shown = screen_text()
+        self.assertIn("see you on planet quorvel", shown)
+        self.assertIn("scroller has ended: exit status 0", shown)
+
+    def test_keys_reach_the_program_as_dos_gives_them(self):
+        # Any key ends the show, an extended one (0, then its scan code) as well.
+        for key in (Keys.ESCAPE, Keys.F1, Keys.ARROW_UP, "q", Keys.SPACE):
+            with self.subTest(key=repr(key)):
+                open_page("scroller.html")
+                wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+                type_keys(Keys.ENTER)
+                wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+                type_keys(key)
+                self.assertEqual(wait_for_end(), 0)
+                self.assertIn("see you on planet quorvel", quorvel("console"))
+
+
+class Settings(unittest.TestCase):
+    cases = [
+        # (name, address query, native environment or None for the page's own message)
+        ("clock", "clock=sometimes", {"INTRO_CLOCK": "sometimes"}),
+        ("keys", "keys=enter", {"INTRO_KEYS": "enter"}),
+        ("stats", "stats=yes", {"INTRO_STATS": "yes"}),
+        ("dump", "dump=show.dump", None),
+    ]
+
+    def test_a_bad_setting_gives_the_message_and_status_2(self):
+        for name, query, environment in self.cases:
+            with self.subTest(name=name):
+                open_page("scroller.html", query)
+                self.assertEqual(wait_for_end(), 2)
+                if environment is None:
+                    expected = 'scroller: dump="show.dump": dump accepts 1\n'
+                else:
+                    r = native(**environment)
+                    self.assertEqual(r.returncode, 2)
+                    expected = r.stderr.decode()
+                self.assertEqual(quorvel("stderr"), expected)
+                self.assertIn(expected.strip()[:60], screen_text().replace("\n", ""))
+                self.assertEqual(quorvel("console"), "")
+
+
+class Mouse(unittest.TestCase):
+    def test_the_driver_follows_the_pointer_over_the_canvas(self):
+        open_page("examples/mousesketch.html")
+        canvas = browser.find_element(By.ID, "canvas")
+        wait_for(canvas.is_displayed, "the sketch's canvas")
+        size = canvas.size
+
+        def over(x, y):  # a screen pixel's middle, as an offset from the canvas's middle
+            return ((x + 0.5) * size["width"] / WIDTH - size["width"] / 2,
+                    (y + 0.5) * size["height"] / HEIGHT - size["height"] / 2)
+
+        # Held down a while, the left button draws a white dot at the pointer.
+        ActionChains(browser).move_to_element_with_offset(canvas, *over(80, 50)).click_and_hold().perform()
+        time.sleep(0.3)
+        ActionChains(browser).release().move_to_element_with_offset(canvas, *over(240, 150)).perform()
+        time.sleep(0.3)
+        picture = canvas_picture()
+
+        def pixel(x, y):
+            return picture[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]
+
+        for dx, dy in ((-1, -1), (0, 0), (1, 1)):
+            self.assertEqual(pixel(80 + dx, 50 + dy), b"\xff\xff\xff", (dx, dy))
+        # The driver's cursor is drawn where the pointer is now: black edge, white inside.
+        self.assertEqual(pixel(240, 152), b"\x00\x00\x00")
+        self.assertEqual(pixel(241, 152), b"\xff\xff\xff")
+        self.assertEqual(pixel(160, 100), b"\x00\x00\x00")
+        type_keys(Keys.ESCAPE)
+        self.assertEqual(wait_for_end(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
