@@ -16,6 +16,7 @@
 
   function ended(status) {
     if (quorvel.exitStatus !== null) return;
+    readDump();
     quorvel.exitStatus = status;
     if (typeof JSEvents != "undefined") JSEvents.removeAllEventListeners();
     Module.quorvelPage.stop();
@@ -42,15 +43,17 @@
     return { environment: environment };
   }
 
-  // Called by the presenter when mode 13h is left: the dump has just been written.
-  Module.quorvelDumpWritten = function () {
+  // The host puts the dump under its name when the program ends (if it ever left mode 13h) and
+  // then lets the presenter go, which calls this.
+  function readDump() {
+    if (quorvel.dump || !ENV.INTRO_DUMP) return;
     try {
-      var bytes = FS.readFile(dumpFile);
-      if (bytes.length > 0) quorvel.dump = bytes;
+      quorvel.dump = FS.readFile(dumpFile);
     } catch (e) {
-      // no dump asked for
+      // never in mode 13h: no dump
     }
-  };
+  }
+  Module.quorvelDumpWritten = readDump;
 
   Module.onExit = ended;
   Module.onAbort = function (what) {

@@ -7,12 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "dos/mouse_device.h"
 #include "host/vga.h"
 #include "machine/machine.h"
-#include "present/cursor_arrow.h"
+#include "present/cursor.h"
 #include "present/presenter.h"
 
 namespace host {
@@ -20,12 +19,12 @@ namespace {
 
 constexpr const char* canvas_target = "#canvas";
 
-// The frame last presented, and the picture made of it for the canvas (red, green, blue, alpha).
+// The frame last presented, and the picture made of it for the canvas (red, green, blue, alpha)
+// with the mouse driver's cursor over it as the driver has it when the picture is made.
 uint8_t frame_pixels[visible_bytes];
 uint32_t frame_colours[256];
-bool frame_cursor = false;
-uint16_t frame_mouse_x = 0, frame_mouse_y = 0;
 bool frame_waiting = false;
+uint32_t composed[visible_bytes];
 uint8_t picture[visible_bytes * 4];
 bool pointer_hidden = false;
 
@@ -39,21 +38,6 @@ void put_rgba(uint8_t* out, uint32_t colour) {
   out[1] = uint8_t(colour >> 8);
   out[2] = uint8_t(colour);
   out[3] = 0xFF;
-}
-
-// Each arrow cell one screen pixel, the tip at the driver's position (two units a column).
-void draw_cursor() {
-  int tip_x = frame_mouse_x * screen_width / (mouse_x_max + 1), tip_y = frame_mouse_y;
-  for (int row = 0; row < int(std::size(cursor_arrow)); ++row) {
-    int y = tip_y + row;
-    if (y >= screen_height) break;
-    for (int col = 0; cursor_arrow[row][col]; ++col) {
-      char c = cursor_arrow[row][col];
-      int x = tip_x + col;
-      if (c == ' ' || x >= screen_width) continue;
-      put_rgba(picture + 4 * (y * screen_width + x), c == 'X' ? cursor_edge : cursor_fill);
-    }
-  }
 }
 
 uint16_t pointer_units(double offset, double size, uint16_t max) {
@@ -92,6 +76,11 @@ void listen_to_mouse() {
 
 class page_presenter final : public presenter {
  public:
+  // The machine lets its presenter go at the very end, when the outputs are under their names.
+  ~page_presenter() override {
+    if (!machine_settings().dump_path.empty()) page_dump_written();
+  }
+
   void open() override {
     if (shown_) return;
     shown_ = true;
@@ -103,9 +92,6 @@ class page_presenter final : public presenter {
   void present(const uint8_t* pixels, const uint32_t* colours) override {
     std::memcpy(frame_pixels, pixels, visible_bytes);
     std::memcpy(frame_colours, colours, sizeof frame_colours);
-    frame_cursor = mouse_cursor_shown();
-    frame_mouse_x = mouse_x();
-    frame_mouse_y = mouse_y();
     frame_waiting = true;
   }
 
@@ -118,7 +104,6 @@ class page_presenter final : public presenter {
     if (buttons_held) mouse_device_buttons(0);
     buttons_held = 0;
     page_show_picture(false);
-    if (!machine_settings().dump_path.empty()) page_dump_written();
   }
 
   // The page's keyboard is there in text mode too.
@@ -148,12 +133,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_paint() {
   using namespace host;
   if (!frame_waiting) return;
   frame_waiting = false;
-  for (size_t i = 0; i < visible_bytes; ++i)
-    put_rgba(picture + 4 * i, frame_colours[frame_pixels[i]]);
-  if (frame_cursor) draw_cursor();
-  if (frame_cursor != pointer_hidden) {
-    page_hide_pointer(frame_cursor);  // one pointer over the picture, not two
-    pointer_hidden = frame_cursor;
+  compose_frame(frame_pixels, frame_colours, composed);
+  for (size_t i = 0; i < visible_bytes; ++i) put_rgba(picture + 4 * i, composed[i]);
+  bool cursor = mouse_cursor_shown();
+  if (cursor != pointer_hidden) {
+    page_hide_pointer(cursor);  // one pointer over the picture, not two
+    pointer_hidden = cursor;
   }
   page_draw(picture);
 }
