@@ -42,8 +42,11 @@ TEST(block_mapper, a_single_pixel_lights_its_cell_dimmer_at_any_size) {
     const char* name;
     int columns, rows;
   };
-  const size_case sizes[] = {{"80 x 24", 64, 24}, {"120 x 40", 106, 40}, {"40 x 12", 32, 12},
-                             {"tiny", 4, 1},       {"wider than the frame", 320, 120}};
+  const size_case sizes[] = {{"80 x 24", 64, 24},
+                             {"120 x 40", 106, 40},
+                             {"40 x 12", 32, 12},
+                             {"tiny", 4, 1},
+                             {"wider than the frame", 320, 120}};
   for (const size_case& s : sizes)
     for (int place : {0, 12345, 32160, int(visible_bytes) - 1}) {
       frame f;

@@ -1,5 +1,5 @@
-// Says it is ready, then writes the code of every key read, one line each, until 'q'; then empties the key buffer with
-// the usual drain loop and says how many codes it held.
+// Says it is ready, then writes the code of every key read, one line each, until 'q'; then empties
+// the key buffer with the usual drain loop and says how many codes it held.
 #include <cstdio>
 
 #include "host/console.h"
