@@ -118,6 +118,25 @@ class TerminalTest(unittest.TestCase):
         self.assertIn("drained 2", t.output.decode().replace("\r", ""))
 
     @unittest.skipUnless(KEYCODES, "KEYCODES names the key-code program")
+    def test_at_the_virtual_clock_a_lone_esc_and_a_split_sequence_read_as_typed(self):
+        t = self.terminal(program=KEYCODES, INTRO_CLOCK="virtual")
+        t.read_until(b"ready")
+        t.type(b"\x1b")      # alone: emulated time runs past its wait at once
+        time.sleep(0.2)
+        t.type(b"\x1b[")     # the rest comes 5 ms later, in real time: one key still
+        time.sleep(0.005)
+        t.type(b"A")
+        time.sleep(0.2)
+        t.type(b"q")
+        t.read_until(b"drained")
+        t.read_until(b"\n")
+        status, _ = t.finish()
+        self.assertEqual(status, 0)
+        lines = t.output.decode().split()
+        codes = [int(lines[i + 1]) for i, w in enumerate(lines) if w == "key"]
+        self.assertEqual(codes, [27, 0, 72, 113])
+
+    @unittest.skipUnless(KEYCODES, "KEYCODES names the key-code program")
     def test_the_drain_loop_after_the_last_scripted_key_ends_normally(self):
         for script, drained in (("q@0", 0), ("a@0 q@3 up@3 b@3", 3), ("esc@0 q@0", 0)):
             r = subprocess.run([KEYCODES], capture_output=True, timeout=20,

@@ -33,12 +33,14 @@ constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l\033[?1003l\033[?100
 constexpr char mouse_reports_on[] = "\033[?1003h\033[?1006h";
 
 // As terminal programs wait for the rest of a sequence after an Esc. The time is the machine's:
-// emulated time at the virtual clock, so a run reads its keys the same way every time.
-constexpr dots sequence_timeout = dot_clock_hz * 25 / 1000;
+// emulated time at the virtual clock, so a program's waits decide it the same way every run.
+constexpr int sequence_timeout_ms = 25;
+constexpr dots sequence_timeout = dot_clock_hz * sequence_timeout_ms / 1000;
 terminal_key_decoder decoder(sequence_timeout);
 std::vector<terminal_event> events;
 std::vector<terminal_event> replies;  // the terminal's answers while the display asks
 bool asking = false;
+int64_t last_byte_ns = 0;  // when stdin's last byte was read, in real time
 
 // The cells the picture covers, for the mouse reports; none while no picture is up.
 int mouse_left = 0, mouse_top = 0, mouse_columns = 0, mouse_rows = 0;
@@ -53,8 +55,6 @@ void write_constant(const char* p, size_t n) {
     n -= size_t(w);
   }
 }
-
-}  // namespace
 
 // A report's cell, as the driver counts (640 x 200): the middle of the part of the picture under
 // it.
@@ -77,6 +77,28 @@ void hand_out(std::vector<terminal_event>& list) {
   }
   list.clear();
 }
+
+// Reads what stdin holds now into the decoder, its keys into the keyboard buffer.
+void read_waiting_bytes(dots now) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  // Leave what does not fit in the buffer with the system, as the keyboard controller would.
+  while (!keyboard_full() && poll(&p, 1, 0) > 0) {
+    unsigned char byte;
+    ssize_t n = p.revents & POLLIN ? read(STDIN_FILENO, &byte, 1) : 0;  // else hung up or closed
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {
+      at_end = true;
+      decoder.flush(events);  // no more of a sequence can come
+      hand_out(events);
+      return;
+    }
+    decoder.feed(byte, now, events);
+    last_byte_ns = real_ns();
+    hand_out(events);
+  }
+}
+
+}  // namespace
 
 void terminal_reset(const power_up& p) {
   reading = p.program && !p.config.keys_scripted;
@@ -142,20 +164,13 @@ void stdin_pull_keys() {
   dots now = clock_now();
   decoder.expire(now, events);
   hand_out(events);
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  // Leave what does not fit in the buffer with the system, as the keyboard controller would.
-  while (!keyboard_full() && poll(&p, 1, 0) > 0) {
-    unsigned char byte;
-    ssize_t n = p.revents & POLLIN ? read(STDIN_FILENO, &byte, 1) : 0;  // else hung up or closed
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (n <= 0) {
-      at_end = true;
-      decoder.flush(events);  // no more of a sequence can come
-      hand_out(events);
-      return;
-    }
-    decoder.feed(byte, now, events);
-    hand_out(events);
+  read_waiting_bytes(now);
+  // At the virtual clock emulated time may jump past a held sequence's end at the next wait, while
+  // the rest of it comes in real time: it is given the real time a terminal would give it, now.
+  if (clock_is_virtual() && decoder.holding() && stdin_open() && !keyboard_full()) {
+    int64_t left_ms = (last_byte_ns + sequence_timeout_ms * 1'000'000 - real_ns()) / 1'000'000;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (left_ms > 0 && poll(&p, 1, int(left_ms) + 1) > 0) read_waiting_bytes(now);
   }
 }
 
