@@ -1,15 +1,16 @@
 #!/bin/sh
 # Prints what recording costs on this machine: 10 seconds of show (701 passes, ended by a
-# scripted key) recorded as a GIF at the virtual clock, headless. Run after
+# scripted key) recorded headless in every format at the virtual clock (wall time and size), then
+# at the real clock (what the show presented, worst interval, frames the file holds). Run after
 # scripts/setup.sh --tests:
 #   bench/capture.sh [BUILD_DIR]
-# Goals: under 1 second and under 2 MB.
+# Goals: GIF under 1 second and 2 MB; MP4 at most 2 seconds and 1.5 MB; MKV at most 1 second.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller
 passes=701
-gif=$(mktemp --suffix=.gif)
-trap 'rm -f "$gif"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 seconds() {  # seconds VAR=VALUE...: wall time of one virtual-clock show
   start=$(date +%s.%N)
@@ -19,9 +20,22 @@ seconds() {  # seconds VAR=VALUE...: wall time of one virtual-clock show
   echo "$start $end" | awk '{printf "%.3f", $2 - $1}'
 }
 
-echo "machine: $(nproc) cores, $(uname -r)"
+frames_in() {  # frames_in FILE: frames a video holds, as FFmpeg decodes them
+  ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames \
+    -of csv=p=0 "$1"
+}
+
+echo "machine: $(nproc) cores, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
 plain=$(seconds)
-recorded=$(seconds INTRO_RECORD="$gif")
-bytes=$(wc -c < "$gif")
 echo "show of $passes passes without recording: $plain s"
-echo "recorded as GIF: $recorded s, $bytes bytes"
+for format in gif mp4 webm mkv; do
+  file=$work/show.$format
+  took=$(seconds INTRO_RECORD="$file")
+  echo "recorded as $format: $took s, $(wc -c < "$file") bytes"
+done
+for format in mp4 webm mkv; do
+  file=$work/real.$format
+  stats=$(env INTRO_DISPLAY=headless INTRO_KEYS="enter@0 x@$passes" INTRO_STATS=1 \
+    INTRO_RECORD="$file" "$scroller" 2>&1 > /dev/null | sed 's/^[^:]*: //')
+  echo "real clock, $format: $stats; $(frames_in "$file") frames recorded"
+done

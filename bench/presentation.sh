@@ -8,7 +8,7 @@
 # then with its OpenGL renderer (on Mesa's software rasteriser where there is no GPU), with the X
 # server's CPU for each; in pseudo-terminals (bench/terminal.sh). Then passes per second at the
 # virtual clock beside the floor (bench/floor_loop: a pass's work with no machine behind it), and
-# the cost of a GIF recording (bench/capture.sh).
+# the cost of recording a GIF and videos (bench/capture.sh).
 # Goals: window at most 0.7 x the bare loop's CPU in software, 701 of 701 frames at 2880 x 2160
 # with the worst interval under 20 ms; headless at most 0.3 % of a core; the virtual clock at least
 # 1,000,000 passes a second.

@@ -1,0 +1,434 @@
+// The run as a video through FFmpeg's libraries, one frame per refresh of the adapter: the time
+// base is one refresh (359,200 dots of the 25.175 MHz clock), frame n is retrace n after the first
+// presented one, and a retrace that presented nothing repeats the frame before, so the video lasts
+// as long as the show did. The container and codec follow the file's extension:
+//   .mp4   H.264 (x264) in yuv420p, sharp-scaled to 1280 x 960 so that the halved chroma never
+//          blends two source pixels' colours into one
+//   .webm  VP9 at the same size
+//   .mkv   FFV1, lossless, at 320 x 200 with pixels 5:6 (shown 4:3): decodes to the frames exactly
+// Every encoder setting is fixed here, the thread counts too, so that the same frames make the
+// same video on any machine.
+//
+// At the real clock the show must not wait for the encoder: while the frames recorded lately took
+// more than half a refresh each on average, presented frames are left out, and the frame
+// before shows on in the video for those retraces. Retraces the show itself missed are not filled
+// in either. At the virtual clock every retrace is one frame.
+//
+// For yuv420p the palette itself is converted (BT.709, studio range, in integers) and the sharp
+// scaler blends the Y, Cb and Cr bytes instead of red, green and blue: the conversion is linear, so
+// that is the converted scaled picture within a level of rounding, at a fraction of the cost.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "adapter/retrace.h"
+#include "capture/output_file.h"
+#include "capture/recorder.h"
+#include "capture/video_recorder.h"
+#include "host/vga.h"
+#include "machine/clock.h"
+#include "machine/power.h"
+#include "present/sharp_scale.h"
+
+namespace host {
+namespace {
+
+struct option {
+  const char* name;
+  const char* value;
+};
+
+struct video_format {
+  const char* extension;
+  const char* muxer;
+  const char* encoder;
+  AVPixelFormat pixels;  // what the encoder takes
+  int width, height;
+  AVRational sample_aspect;
+  std::vector<option> encoder_options;
+  std::vector<option> muxer_options;
+  bool seeks = false;  // the muxer goes back to finish the file: a pipe or device will not do
+};
+
+// x264 and libvpx run their own threads (a fixed number, so the output does not depend on the
+// machine); the frames are scaled and converted in the caller's thread.
+const video_format formats[] = {
+    {".mp4",
+     "mp4",
+     "libx264",
+     AV_PIX_FMT_YUV420P,
+     1280,
+     960,
+     {1, 1},
+     {{"preset", "veryfast"}, {"x264-params", "subme=1"}, {"crf", "18"}, {"threads", "4"}},
+     {{"movflags", "+faststart"}},
+     true},
+    {".webm",
+     "webm",
+     "libvpx-vp9",
+     AV_PIX_FMT_YUV420P,
+     1280,
+     960,
+     {1, 1},
+     {{"deadline", "realtime"},
+      {"cpu-used", "8"},
+      {"crf", "32"},
+      {"b", "0"},
+      {"lag-in-frames", "0"},
+      {"row-mt", "1"},
+      {"tile-columns", "2"},
+      {"threads", "4"}},
+     {}},
+    {".mkv",
+     "matroska",
+     "ffv1",
+     AV_PIX_FMT_BGR0,
+     screen_width,
+     screen_height,
+     {5, 6},
+     {{"level", "3"}, {"slices", "4"}, {"slicecrc", "0"}, {"threads", "4"}},
+     {}},
+};
+
+constexpr AVRational refresh = {int(refresh_period_dots), int(dot_clock_hz)};
+constexpr int64_t frame_budget_ns = refresh_period_dots * 1'000'000'000 / dot_clock_hz / 2;
+
+// Whether `s` ends in `tail`, in capitals or not (tail is lower case).
+bool ends_with(const std::string& s, const char* tail) {
+  size_t n = std::strlen(tail);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+  return true;
+}
+
+const video_format* format_of(const std::string& path) {
+  for (const video_format& f : formats)
+    if (ends_with(path, f.extension)) return &f;
+  return nullptr;
+}
+
+std::string said(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE];
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+class video_recorder final : public frame_recorder {
+ public:
+  video_recorder(std::string path, const video_format& format)
+      : path_(std::move(path)), format_(format) {}
+  ~video_recorder() override { discard(); }
+
+  // Everything up to the file's header; false, with `why`, if any of it fails.
+  bool open(std::string& why) {
+    av_log_set_level(AV_LOG_QUIET);  // what goes wrong is said in one line of our own
+    if (!out_.open(path_, why)) return false;
+    const AVCodec* codec = avcodec_find_encoder_by_name(format_.encoder);
+    if (!codec)
+      return refuse(why, std::string("this FFmpeg has no ") + format_.encoder + " encoder");
+    // The muxer names the file being written: the MP4 muxer reads it back to move its index to
+    // the front.
+    int e = avformat_alloc_output_context2(&muxer_, nullptr, format_.muxer,
+                                           out_.written_path().c_str());
+    if (e < 0) return refuse(why, said(e));
+    stream_ = avformat_new_stream(muxer_, nullptr);
+    encoder_ = avcodec_alloc_context3(codec);
+    frame_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (!stream_ || !encoder_ || !frame_ || !packet_) return refuse(why, said(AVERROR(ENOMEM)));
+
+    encoder_->width = format_.width;
+    encoder_->height = format_.height;
+    encoder_->pix_fmt = format_.pixels;
+    encoder_->sample_aspect_ratio = format_.sample_aspect;
+    encoder_->time_base = refresh;
+    encoder_->framerate = av_inv_q(refresh);
+    if (format_.pixels == AV_PIX_FMT_YUV420P) {
+      encoder_->colorspace = AVCOL_SPC_BT709;
+      encoder_->color_primaries = AVCOL_PRI_BT709;
+      encoder_->color_trc = AVCOL_TRC_BT709;
+      encoder_->color_range = AVCOL_RANGE_MPEG;
+    }
+    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    for (const option& o : format_.encoder_options) av_dict_set(&options, o.name, o.value, 0);
+    e = avcodec_open2(encoder_, codec, &options);
+    av_dict_free(&options);
+    if (e < 0) return refuse(why, format_.encoder + std::string(": ") + said(e));
+
+    if ((e = avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
+      return refuse(why, said(e));
+    stream_->time_base = refresh;
+    stream_->avg_frame_rate = stream_->r_frame_rate = av_inv_q(refresh);
+    stream_->sample_aspect_ratio = format_.sample_aspect;
+
+    frame_->format = format_.pixels;
+    frame_->width = format_.width;
+    frame_->height = format_.height;
+    if ((e = av_frame_get_buffer(frame_, 0)) < 0) return refuse(why, said(e));
+    if (format_.pixels == AV_PIX_FMT_YUV420P) {
+      scaler_.resize(format_.width, format_.height);
+      scaled_.resize(size_t(format_.width) * size_t(format_.height));
+    }
+
+    if (!open_io()) return refuse(why, said(AVERROR(ENOMEM)));
+    if (format_.seeks && !muxer_->pb->seekable)
+      return refuse(why, std::string(format_.extension) + " needs a file to seek in, not a pipe");
+    for (const option& o : format_.muxer_options) av_dict_set(&options, o.name, o.value, 0);
+    e = avformat_write_header(muxer_, &options);
+    av_dict_free(&options);
+    if (e < 0) return refuse(why, said(e));
+    open_ = true;
+    return true;
+  }
+
+  void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) override {
+    if (!open_) return;
+    if (next_pts_ < 0) {
+      first_retrace_ = retrace;
+      next_pts_ = 0;
+    }
+    int64_t pts = retrace - first_retrace_;
+    if (pts < next_pts_) return;  // a retrace is one frame at most
+    bool keep_pace = !clock_is_virtual();
+    if (keep_pace && late_ns_ > 0) {
+      late_ns_ = std::max<int64_t>(0, late_ns_ - frame_budget_ns);
+      return;
+    }
+    int64_t started = keep_pace ? real_ns() : 0;
+    if (keep_pace)
+      next_pts_ = pts;
+    else if (!repeat_until(pts))
+      return;
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i)
+      colours[i] = 0xFF000000u | uint32_t(dac_to_8_bits(dac[i].red)) << 16 |
+                   uint32_t(dac_to_8_bits(dac[i].green)) << 8 | dac_to_8_bits(dac[i].blue);
+    // A frame like the one before is sent again as it is: no scaling, no conversion.
+    bool same = have_picture_ && std::memcmp(pixels, last_pixels_, visible_bytes) == 0 &&
+                std::memcmp(colours, last_colours_, sizeof colours) == 0;
+    if (!same && !draw(pixels, colours)) return;
+    std::memcpy(last_pixels_, pixels, visible_bytes);
+    std::memcpy(last_colours_, colours, sizeof colours);
+    have_picture_ = true;
+    send_picture();
+    if (keep_pace)
+      late_ns_ = std::max<int64_t>(0, late_ns_ + real_ns() - started - frame_budget_ns);
+  }
+
+  bool finish(int64_t end) override {
+    if (!open_) return false;
+    if (next_pts_ < 0) {  // nothing was presented: one dark frame for the run
+      first_retrace_ = next_pts_ = 0;
+      uint8_t dark[visible_bytes] = {};
+      dac_entry black[256] = {};
+      frame(0, dark, black);
+    }
+    if (!repeat_until(end - first_retrace_) || !send(nullptr)) return false;
+    int e = av_write_trailer(muxer_);
+    if (e >= 0) avio_flush(muxer_->pb);
+    if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
+    close_io();
+    std::string why;
+    bool committed = out_.commit(why);
+    if (!committed) host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + why);
+    discard();
+    return committed;
+  }
+
+ private:
+  // FFmpeg writes through out_'s stream, unbuffered: FFmpeg buffers, and the MP4 muxer reads
+  // back what it wrote. Seeks only in a regular file (in place, a pipe or device cannot).
+  bool open_io() {
+    FILE* f = out_.stream();
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    constexpr int buffer_size = 1 << 16;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(buffer_size));
+    if (!buffer) return false;
+    bool seekable = lseek(fileno(f), 0, SEEK_CUR) >= 0;
+    muxer_->pb =
+        avio_alloc_context(buffer, buffer_size, 1, this, nullptr, put, seekable ? seek : nullptr);
+    if (!muxer_->pb) {
+      av_free(buffer);
+      return false;
+    }
+    if (!seekable) muxer_->pb->seekable = 0;
+    return true;
+  }
+
+  static int put(void* self, uint8_t* bytes, int n) {
+    FILE* f = static_cast<video_recorder*>(self)->out_.stream();
+    size_t done = std::fwrite(bytes, 1, size_t(n), f);
+    if (done == size_t(n)) return n;
+    int error = errno ? errno : EIO;
+    static_cast<video_recorder*>(self)->out_.note_write_error(error);
+    return AVERROR(error);
+  }
+
+  static int64_t seek(void* self, int64_t offset, int whence) {
+    FILE* f = static_cast<video_recorder*>(self)->out_.stream();
+    if (whence & AVSEEK_SIZE) {
+      struct stat st;
+      return fstat(fileno(f), &st) == 0 ? int64_t(st.st_size) : AVERROR(errno);
+    }
+    if (fseeko(f, off_t(offset), whence & ~AVSEEK_FORCE) != 0) return AVERROR(errno);
+    return int64_t(ftello(f));
+  }
+
+  void close_io() {
+    if (!muxer_ || !muxer_->pb) return;
+    av_freep(&muxer_->pb->buffer);
+    avio_context_free(&muxer_->pb);
+  }
+
+  bool refuse(std::string& why, const std::string& reason) {
+    why = reason;
+    discard();
+    return false;
+  }
+
+  // The picture into frame_, in the encoder's pixels.
+  bool draw(const uint8_t* pixels, const uint32_t* colours) {
+    int e = av_frame_make_writable(frame_);  // the encoder may still hold the last one
+    if (e < 0) return fail(e);
+    if (format_.pixels != AV_PIX_FMT_YUV420P) {
+      for (int y = 0; y < screen_height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frame_->data[0] + y * frame_->linesize[0]);
+        for (int x = 0; x < screen_width; ++x) row[x] = colours[pixels[y * screen_width + x]];
+      }
+      return true;
+    }
+    uint32_t ycbcr[256];
+    for (int i = 0; i < 256; ++i) ycbcr[i] = to_ycbcr(colours[i]);
+    for (size_t i = 0; i < visible_bytes; ++i) source_[i] = ycbcr[pixels[i]];
+    scaler_.scale(source_.data(), scaled_.data(), format_.width);
+    split_planes();
+    return true;
+  }
+
+  // 0xFFRRGGBB to 0xFFYYBBRR (Y, Cb, Cr where red, green, blue were): BT.709, studio range.
+  static uint32_t to_ycbcr(uint32_t rgb) {
+    int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    // Coefficients times 2^16: Kr 0.2126, Kb 0.0722, luma 219 levels, chroma 224.
+    int y = (11966 * r + 40254 * g + 4064 * b + (16 << 16) + (1 << 15)) >> 16;
+    int cb = (-6596 * r - 22189 * g + 28784 * b + (128 << 16) + (1 << 15)) >> 16;
+    int cr = (28784 * r - 26145 * g - 2639 * b + (128 << 16) + (1 << 15)) >> 16;
+    return 0xFF000000u | uint32_t(y) << 16 | uint32_t(cb) << 8 | uint32_t(cr);
+  }
+
+  // The scaled Y, Cb, Cr pixels into the frame's planes, chroma averaged over 2 x 2 pixels.
+  void split_planes() {
+    const int w = format_.width, h = format_.height;
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* in = &scaled_[size_t(y) * size_t(w)];
+      uint8_t* luma = frame_->data[0] + y * frame_->linesize[0];
+      for (int x = 0; x < w; ++x) luma[x] = uint8_t(in[x] >> 16);
+    }
+    for (int y = 0; y < h / 2; ++y) {
+      const uint32_t* top = &scaled_[size_t(2 * y) * size_t(w)];
+      const uint32_t* bottom = top + w;
+      uint8_t* cb = frame_->data[1] + y * frame_->linesize[1];
+      uint8_t* cr = frame_->data[2] + y * frame_->linesize[2];
+      for (int x = 0; x < w / 2; ++x) {
+        uint32_t a = top[2 * x], b = top[2 * x + 1], c = bottom[2 * x], d = bottom[2 * x + 1];
+        cb[x] = uint8_t(
+            ((a >> 8 & 0xFF) + (b >> 8 & 0xFF) + (c >> 8 & 0xFF) + (d >> 8 & 0xFF) + 2) >> 2);
+        cr[x] = uint8_t(((a & 0xFF) + (b & 0xFF) + (c & 0xFF) + (d & 0xFF) + 2) >> 2);
+      }
+    }
+  }
+
+  // The picture in frame_ for the next refresh.
+  bool send_picture() {
+    frame_->pts = next_pts_++;
+    return send(frame_);
+  }
+
+  // The last picture again for every refresh before `pts`.
+  bool repeat_until(int64_t pts) {
+    while (have_picture_ && next_pts_ < pts)
+      if (!send_picture()) return false;
+    return open_;
+  }
+
+  // Gives the encoder a frame (nullptr: the end) and writes what it has ready.
+  bool send(AVFrame* f) {
+    int e = avcodec_send_frame(encoder_, f);
+    if (e < 0) return fail(e);
+    while ((e = avcodec_receive_packet(encoder_, packet_)) == 0) {
+      packet_->duration = 1;  // every frame shows for one refresh
+      av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
+      packet_->stream_index = stream_->index;
+      e = av_interleaved_write_frame(muxer_, packet_);
+      if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
+    }
+    return e == AVERROR(EAGAIN) || e == AVERROR_EOF || fail(e);
+  }
+
+  // One line for the user, then no more recording; the show goes on.
+  bool fail(int error) {
+    host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + said(error) +
+               "; recording stops");
+    discard();
+    return false;
+  }
+
+  void discard() {
+    open_ = false;
+    close_io();
+    out_.discard();
+    avformat_free_context(muxer_);
+    muxer_ = nullptr;
+    avcodec_free_context(&encoder_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+  }
+
+  std::string path_;
+  output_file out_;
+  const video_format& format_;
+  AVFormatContext* muxer_ = nullptr;
+  AVStream* stream_ = nullptr;
+  AVCodecContext* encoder_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  sharp_scaler scaler_;
+  std::vector<uint32_t> source_ = std::vector<uint32_t>(visible_bytes);  // Y Cb Cr by pixel
+  std::vector<uint32_t> scaled_;
+  bool open_ = false;
+  int64_t first_retrace_ = 0;
+  int64_t next_pts_ = -1;  // -1 until the first frame
+  int64_t late_ns_ = 0;    // at the real clock: encoding time over the budget, still to make up
+  bool have_picture_ = false;
+  uint8_t last_pixels_[visible_bytes] = {};
+  uint32_t last_colours_[256] = {};
+};
+
+}  // namespace
+
+bool is_video_path(const std::string& path) { return format_of(path) != nullptr; }
+
+std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path, std::string& why) {
+  const video_format* format = format_of(path);
+  if (!format) {
+    why = "not a video file name (.mp4, .webm, .mkv)";
+    return nullptr;
+  }
+  auto r = std::make_unique<video_recorder>(path, *format);
+  if (!r->open(why)) return nullptr;
+  return r;
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "capture/recorder.h"
+
+namespace host {
+
+// Whether `path` names a video file by its extension: .mp4, .webm or .mkv.
+bool is_video_path(const std::string& path);
+
+// Opens the video file and its encoder at once, one frame per refresh; nullptr, with `why`, if the
+// file cannot be written or the encoder cannot start.
+std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path, std::string& why);
+
+}  // namespace host

@@ -1,0 +1,65 @@
+// For the video test: how close a decoded video frame is to a dump's picture scaled as the video
+// recorder scales it before encoding.
+//   scaledpsnr DUMP WIDTH HEIGHT FRAME   FRAME: WIDTH x HEIGHT pixels of red, green, blue bytes;
+//                                        prints the peak signal-to-noise ratio in dB
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "adapter/dac.h"
+#include "host/vga.h"
+#include "present/sharp_scale.h"
+
+namespace {
+
+constexpr size_t dump_bytes = host::video_window_size + 768;
+
+bool read_whole(const char* path, std::vector<uint8_t>& bytes, size_t size) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  bytes.resize(size);
+  bool whole = std::fread(bytes.data(), 1, size, f) == size && std::fgetc(f) == EOF;
+  std::fclose(f);
+  return whole;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: scaledpsnr DUMP WIDTH HEIGHT FRAME\n");
+    return 2;
+  }
+  int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
+  std::vector<uint8_t> dump, frame;
+  if (!read_whole(argv[1], dump, dump_bytes)) {
+    std::fprintf(stderr, "scaledpsnr: %s is not a dump\n", argv[1]);
+    return 1;
+  }
+  if (width < 1 || height < 1 || !read_whole(argv[4], frame, size_t(width) * size_t(height) * 3)) {
+    std::fprintf(stderr, "scaledpsnr: %s is not %d x %d rgb24 pixels\n", argv[4], width, height);
+    return 1;
+  }
+  uint32_t colours[256];
+  const uint8_t* dac = dump.data() + host::video_window_size;
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | uint32_t(host::dac_to_8_bits(dac[3 * i])) << 16 |
+                 uint32_t(host::dac_to_8_bits(dac[3 * i + 1])) << 8 |
+                 host::dac_to_8_bits(dac[3 * i + 2]);
+  host::sharp_scaler scaler;
+  scaler.resize(width, height);
+  std::vector<uint32_t> source(host::visible_bytes), scaled(size_t(width) * size_t(height));
+  for (size_t i = 0; i < source.size(); ++i) source[i] = colours[dump[i]];
+  scaler.scale(source.data(), scaled.data(), width);
+
+  double squares = 0;
+  for (size_t i = 0; i < scaled.size(); ++i)
+    for (int channel = 0; channel < 3; ++channel) {
+      double d = double(scaled[i] >> (16 - 8 * channel) & 0xFF) - frame[3 * i + size_t(channel)];
+      squares += d * d;
+    }
+  double mse = squares / double(frame.size());
+  std::printf("%.3f\n", mse == 0 ? 999.0 : 10 * std::log10(255.0 * 255.0 / mse));
+  return 0;
+}
