@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr const char* names[] = {"INTRO_DISPLAY",    "INTRO_SCALE", "INTRO_CLOCK",
-                                 "INTRO_KEYS",       "INTRO_DUMP",  "INTRO_RECORD",
-                                 "INTRO_SCREENSHOT", "INTRO_STATS", "INTRO_CONSOLE"};
+constexpr const char* names[] = {
+    "INTRO_DISPLAY", "INTRO_SCALE",      "INTRO_CLOCK", "INTRO_KEYS",    "INTRO_DUMP",
+    "INTRO_RECORD",  "INTRO_SCREENSHOT", "INTRO_STATS", "INTRO_CONSOLE", "INTRO_TERMINAL"};
 
 std::vector<std::string> values;
 

@@ -158,6 +158,9 @@ class TerminalDisplayTest(unittest.TestCase):
             tail = s.output[s.output.rindex(ALTERNATE):]
             self.assertIn(SHOW_CURSOR, tail, name)
             self.assertIn(NORMAL, tail, name)
+            # The mouse reports, on with the show's screen (stdin is the terminal), are off again.
+            self.assertIn(b"\x1b[?1006h", s.output, name)
+            self.assertGreater(tail.rfind(b"\x1b[?1006l"), tail.rfind(b"\x1b[?1006h"), name)
             last_colour = max(tail.rfind(b"\x1b[38;2;"), tail.rfind(b"\x1b[48;2;"))
             self.assertGreater(tail.rfind(b"\x1b[0m"), last_colour, name)  # colours reset
             # Nothing is drawn once the normal screen is back.
