@@ -28,6 +28,7 @@ TEST(frame_changes, everything_the_first_time_and_after_forget) {
   EXPECT_EQ(c.compare(f.data())[0], whole);
 }
 
+// Tiles of 4 x 4 pixels.
 TEST(frame_changes, changed_tiles_joined_along_a_row) {
   struct Case {
     const char* name;
@@ -36,11 +37,11 @@ TEST(frame_changes, changed_tiles_joined_along_a_row) {
   };
   const Case cases[] = {
       {"nothing", {}, {}},
-      {"one pixel: its tile", {{9, 17}}, {{8, 16, 8, 8}}},
-      {"the last pixel", {{319, 199}}, {{312, 192, 8, 8}}},
-      {"two neighbours in a row: one area", {{7, 0}, {8, 0}}, {{0, 0, 16, 8}}},
-      {"two apart in a row: two areas", {{0, 0}, {20, 0}}, {{0, 0, 8, 8}, {16, 0, 8, 8}}},
-      {"one above the other: an area a row", {{0, 7}, {0, 8}}, {{0, 0, 8, 8}, {0, 8, 8, 8}}},
+      {"one pixel: its tile", {{9, 17}}, {{8, 16, 4, 4}}},
+      {"the last pixel", {{319, 199}}, {{316, 196, 4, 4}}},
+      {"two neighbours in a row: one area", {{7, 0}, {8, 0}}, {{4, 0, 8, 4}}},
+      {"two apart in a row: two areas", {{0, 0}, {20, 0}}, {{0, 0, 4, 4}, {20, 0, 4, 4}}},
+      {"one above the other: an area a row", {{0, 7}, {0, 8}}, {{0, 4, 4, 4}, {0, 8, 4, 4}}},
   };
   for (const Case& c : cases) {
     frame_changes changes;
@@ -57,6 +58,6 @@ TEST(frame_changes, a_whole_row_of_tiles_is_one_area) {
   std::vector<uint32_t> f = plain();
   changes.compare(f.data());
   for (int x = 0; x < screen_width; ++x) set(f, x, 100, 0xFF00FF00u);
-  std::vector<pixel_area> want{{0, 96, screen_width, 8}};
+  std::vector<pixel_area> want{{0, 100, screen_width, 4}};
   EXPECT_EQ(changes.compare(f.data()), want);
 }

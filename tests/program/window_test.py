@@ -132,24 +132,36 @@ class SamePicture(unittest.TestCase):
         env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2",
                           INTRO_STATS="1", SDL_RENDER_DRIVER=renderer)
         env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
+        if renderer == "opengl":
+            # Mesa's OpenGL driver keeps a few bytes it never frees and is unloaded before a
+            # sanitizer build's leak report, so no suppression can name it; the software run
+            # checks the program's own leaks.
+            env["LSAN_OPTIONS"] = env.get("LSAN_OPTIONS", "") + ":detect_leaks=0"
         proc = subprocess.Popen([os.path.join(EXAMPLES, "viewer"), pic], stdin=subprocess.PIPE,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         self.addCleanup(proc.kill)
         wid = None
-        for _ in range(200):
+        for _ in range(600):  # OpenGL on a software rasteriser starts slowly on a busy machine
             ids = self.x("xdotool", "search", "--name", "^viewer$").stdout.split()
-            if ids:
-                wid = ids[0].decode()
+            if ids or proc.poll() is not None:
+                wid = ids[0].decode() if ids else None
                 break
             time.sleep(0.05)
         self.assertIsNotNone(wid, "no viewer window appeared")
         pictures = []
+        shot = os.path.join(tmp, renderer + ".png")
         for w, h in sizes:
             self.x("xdotool", "windowsize", "--sync", wid, str(w), str(h))
-            time.sleep(1.5)  # the fade-in, then a few unchanged frames
-            shot = os.path.join(tmp, "%s-%dx%d.png" % (renderer, w, h))
-            self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
-            rgb = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"], capture_output=True).stdout
+            # Photographed until two photographs agree: the fade-in is over, the size taken.
+            rgb, before = None, b""
+            for _ in range(40):
+                time.sleep(0.5)
+                self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+                rgb = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"],
+                                     capture_output=True).stdout
+                if rgb == before and len(rgb) == w * h * 3:
+                    break
+                before = rgb
             self.assertEqual(len(rgb), w * h * 3, "%s at %dx%d" % (renderer, w, h))
             pictures.append(rgb)
         proc.stdin.write(b"\r")

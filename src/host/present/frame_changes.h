@@ -7,12 +7,12 @@
 namespace host {
 
 // What changed on screen since the frame before: the 320 x 200 frame (0xFFRRGGBB, palette and
-// cursor applied) is cut into tiles of 8 x 8 pixels, and the tiles that differ are given as
+// cursor applied) is cut into tiles of 4 x 4 pixels, and the tiles that differ are given as
 // areas, runs of neighbours in a row of tiles joined into one. A palette change shows only where
 // the colours it changed are on screen.
 class frame_changes {
  public:
-  static constexpr int tile_size = 8;
+  static constexpr int tile_size = 4;
 
   // Compares `frame` with the one compared last and keeps it. The first time, and after
   // forget(), the whole frame has changed.

@@ -75,7 +75,7 @@ void window_picture::detach() {
   renderer_ = nullptr;
   surface_ = nullptr;
   window_ = nullptr;
-  changes_.forget();
+  redraw_all();
 }
 
 bool window_picture::output_size(int& w, int& h) const {
@@ -87,7 +87,7 @@ bool window_picture::output_size(int& w, int& h) const {
 
 // The largest 4:3 picture the window holds, centred.
 void window_picture::layout() {
-  changes_.forget();
+  redraw_all();
   int w, h;
   if (!renderer_) {
     surface_ = SDL_GetWindowSurface(window_);  // a new one after every resize
@@ -112,9 +112,6 @@ void window_picture::layout() {
     return;
   }
   scaler_.resize(pw, ph);
-  // The bars, once a layout. Shown at once, it also costs the first frame its touch of every page.
-  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-  SDL_UpdateWindowSurface(window_);
   const SDL_PixelFormat* f = surface_->format;
   surface_direct_ = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u &&
                     f->Bmask == 0xFFu;
@@ -124,7 +121,8 @@ void window_picture::layout() {
 void window_picture::draw(const uint32_t* frame) {
   if (picture_.w <= 0 || picture_.h <= 0) return;
   const std::vector<pixel_area>& changed = changes_.compare(frame);
-  if (changed.empty()) return;  // the window shows this frame already
+  bool filling = !renderer_ && surface_ && drawn_rows_ < surface_->h;
+  if (changed.empty() && !filling) return;  // the window shows this frame already
   if (renderer_)
     draw_on_gpu(frame);
   else if (surface_)
@@ -144,33 +142,47 @@ void window_picture::draw_on_gpu(const uint32_t* frame) {
 }
 
 void window_picture::draw_on_surface(const uint32_t* frame, const std::vector<pixel_area>& changed) {
-  bool whole = changed.size() == 1 && changed[0] == pixel_area{0, 0, screen_width, screen_height};
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-  const int surface_pitch = surface_->pitch / int(sizeof(uint32_t));
-  auto* picture_pixels = static_cast<uint32_t*>(surface_->pixels) +
-                         picture_.y * surface_pitch + picture_.x;
   rects_.clear();
+  // What changed, where the window shows the picture already.
+  int shown_rows = drawn_rows_ - picture_.y;
   for (const pixel_area& source : changed) {
     pixel_area out = scaler_.covering(source);
+    out.h = std::min(out.h, shown_rows - out.y);
     if (out.empty()) continue;
-    if (surface_direct_) {
-      scaler_.scale(frame, out, picture_pixels, surface_pitch);
-    } else {
-      scaler_.scale(frame, out, staging_.data(), picture_.w);
-      auto* to = static_cast<uint8_t*>(surface_->pixels) + (picture_.y + out.y) * surface_->pitch +
-                 (picture_.x + out.x) * surface_->format->BytesPerPixel;
-      SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_ARGB8888,
-                        staging_.data() + out.y * picture_.w + out.x,
-                        picture_.w * int(sizeof(uint32_t)), surface_->format->format, to,
-                        surface_->pitch);
-    }
+    scale_on_surface(frame, out);
     rects_.push_back({picture_.x + out.x, picture_.y + out.y, out.w, out.h});
   }
+  // The next band of the window from scratch, bars and all, until it has all been drawn.
+  if (drawn_rows_ < surface_->h) {
+    int band = std::max(1, whole_band_pixels / std::max(1, surface_->w));
+    SDL_Rect rows{0, drawn_rows_, surface_->w, std::min(band, surface_->h - drawn_rows_)};
+    SDL_FillRect(surface_, &rows, SDL_MapRGB(surface_->format, 0, 0, 0));
+    int top = std::max(rows.y - picture_.y, 0);
+    int bottom = std::min(rows.y + rows.h - picture_.y, picture_.h);
+    if (bottom > top) scale_on_surface(frame, {0, top, picture_.w, bottom - top});
+    rects_.push_back(rows);
+    drawn_rows_ += rows.h;
+  }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  if (whole)
-    SDL_UpdateWindowSurface(window_);
-  else
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+}
+
+void window_picture::scale_on_surface(const uint32_t* frame, pixel_area out) {
+  const int surface_pitch = surface_->pitch / int(sizeof(uint32_t));
+  if (surface_direct_) {
+    auto* picture_pixels = static_cast<uint32_t*>(surface_->pixels) +
+                           picture_.y * surface_pitch + picture_.x;
+    scaler_.scale(frame, out, picture_pixels, surface_pitch);
+    return;
+  }
+  scaler_.scale(frame, out, staging_.data(), picture_.w);
+  auto* to = static_cast<uint8_t*>(surface_->pixels) + (picture_.y + out.y) * surface_->pitch +
+             (picture_.x + out.x) * surface_->format->BytesPerPixel;
+  SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_ARGB8888,
+                    staging_.data() + out.y * picture_.w + out.x,
+                    picture_.w * int(sizeof(uint32_t)), surface_->format->format, to,
+                    surface_->pitch);
 }
 
 }  // namespace host

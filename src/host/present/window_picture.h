@@ -28,8 +28,13 @@ class window_picture {
   // Called when the window's size changed: the picture is laid out again and drawn whole.
   void layout();
 
-  // Called when the window's contents were lost (uncovered): drawn whole at the next frame.
-  void redraw_all() { changes_.forget(); }
+  // Called when the window's contents were lost (uncovered): drawn whole again. On the surface
+  // that takes a few frames for a big window, a band a frame, so that no frame costs much more
+  // than the others (the first touch of a new surface's pages is dear).
+  void redraw_all() {
+    changes_.forget();
+    drawn_rows_ = 0;
+  }
 
   // Shows a 320 x 200 frame of 0xFFRRGGBB; nothing is drawn where it equals the last one.
   void draw(const uint32_t* frame);
@@ -46,6 +51,9 @@ class window_picture {
   bool attach_surface(std::string& why);
   void draw_on_gpu(const uint32_t* frame);
   void draw_on_surface(const uint32_t* frame, const std::vector<pixel_area>& changed);
+  void scale_on_surface(const uint32_t* frame, pixel_area out);
+
+  static constexpr int whole_band_pixels = 1 << 18;  // drawn afresh a frame
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // the GPU way
@@ -56,6 +64,7 @@ class window_picture {
   bool surface_direct_ = false;     // the surface holds 0xXXRRGGBB, so the scaler writes into it
   std::vector<uint32_t> staging_;   // otherwise the scaler writes here and SDL converts
   std::vector<SDL_Rect> rects_;
+  int drawn_rows_ = 0;              // rows of the surface drawn since it was new or lost
   SDL_Rect picture_{};
   sharp_scaler scaler_;
   frame_changes changes_;
