@@ -3,6 +3,7 @@ during the farewell; stdin at its end; no display; files that cannot be written 
 every run the terminal's settings must be as they were before, the program and anything it started
 must be gone, and the exit status must be the one the fault calls for. The figures of every run are
 printed as a table at the end."""
+import fcntl
 import os
 import pty
 import re
@@ -11,6 +12,7 @@ import select
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -31,6 +33,9 @@ DUMP_BYTES = 65536 + 768
 TEXT_COLOUR = 33  # every text of the show; the stars are 1-3
 NOBODY = 65534
 LAST_FRAME = 323216023145  # the last retrace a script may name
+GRACE_SECONDS = 3  # how long the way out may take after a signal before the program dies at once
+SCREEN_ENTER = b"\033[?1049h"  # the terminal display's alternate screen, and back
+SCREEN_LEAVE = b"\033[?1049l"
 
 results = []  # (fault, phase, exit status, stty -g as before, nothing left running, outputs)
 
@@ -87,12 +92,17 @@ def process_state(pid):
         return f.read().rsplit(")", 1)[1].split()[0]
 
 
-def wait_for_state(pid, states, timeout=10):
+def wait_for_state(pid, states, timeout=10, run=None):
+    """Waits for the process state (as /proc shows it), reading `run`'s terminal meanwhile as a
+    terminal would."""
     end = time.time() + timeout
     while process_state(pid) not in states:
         if time.time() > end:
             raise AssertionError("the program stays in state %s" % process_state(pid))
-        time.sleep(0.02)
+        if run:
+            run.read_available(0.02)
+        else:
+            time.sleep(0.02)
 
 
 class Run:
@@ -209,6 +219,69 @@ def read_all_in_background(source):
     return wait
 
 
+def wait_for_raw(fd, raw, timeout=5):
+    """Waits until the terminal's echo is off (raw) or on; whether it came."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if (not termios.tcgetattr(fd)[3] & termios.ECHO) == raw:
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def cells_drawn(data):
+    """The cells a terminal's output writes a character into: cursor positions (CUP, CUF, CUB,
+    CHA, VPA), carriage returns and line feeds followed; colours and other sequences skipped."""
+    drawn, row, col, i = set(), 1, 1, 0
+    text = data.decode("utf-8", "replace")
+    while i < len(text):
+        c = text[i]
+        if c == "\033" and i + 1 < len(text) and text[i + 1] == "[":
+            m = re.match(r"\033\[([0-9;?]*)([@-~])", text[i:])
+            if not m:
+                break
+            args = [int(a) if a.isdigit() else 0 for a in m.group(1).split(";")]
+            n = args[0] or 1
+            final = m.group(2)
+            if final in "Hf":
+                row, col = args[0] or 1, (args[1] if len(args) > 1 else 0) or 1
+            elif final == "C":
+                col += n
+            elif final == "D":
+                col = max(1, col - n)
+            elif final == "G":
+                col = n
+            elif final == "d":
+                row = n
+            i += m.end()
+            continue
+        if c == "\r":
+            col = 1
+        elif c == "\n":
+            row += 1
+        elif c >= " ":
+            drawn.add((row, col))
+            col += 1
+        i += 1
+    return drawn
+
+
+def destroy_x_window(display, window):
+    """XDestroyWindow from another client, as a window manager's kill or `xdotool windowclose`."""
+    import ctypes
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = xlib.XOpenDisplay(display.encode())
+    assert d, "cannot open the X display " + display
+    xlib.XDestroyWindow(d, window)
+    xlib.XSync(d, 0)
+    xlib.XCloseDisplay(d)
+
+
 def output_summary(path, data):
     name = os.path.basename(path)
     return "%s none" % name if data is None else "%s %d B" % (name, len(data))
@@ -310,6 +383,162 @@ class FaultTest(unittest.TestCase):
         os.close(w)
         err = self.check("stdin from a pipe that closes", "show", run, 3)
         self.assertIn(b"stdin", err)
+
+    def test_job_control(self):
+        """A stop signal at the prompt and during the show leaves the terminal as the program found
+        it; after SIGCONT it is raw again and the show's screen is drawn whole."""
+        for display in ("headless", "terminal"):
+            with self.subTest(display=display):
+                run = Run(job=True, INTRO_DISPLAY=display, INTRO_TERMINAL="blocks")
+                fcntl.ioctl(run.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+                run.read_until(PROMPT)
+                self.assertTrue(wait_for_raw(run.slave, True), "not raw at the prompt")
+                for phase in ("prompt", "show"):
+                    if phase == "show":
+                        run.type(b"\r")
+                        time.sleep(0.5)
+                    run.proc.send_signal(signal.SIGTSTP)
+                    wait_for_state(run.proc.pid, "T", run=run)
+                    run.read_available()
+                    self.assertEqual(stty_g(run.slave), run.stty_before,
+                                     "stopped at the %s with the terminal changed" % phase)
+                    if display == "terminal" and phase == "show":
+                        shown = run.output[run.output.rfind(SCREEN_ENTER):]
+                        self.assertIn(SCREEN_LEAVE, shown, "the show's screen stayed up")
+                    mark = len(run.output)
+                    run.proc.send_signal(signal.SIGCONT)
+                    self.assertTrue(wait_for_raw(run.slave, True),
+                                    "not raw again after SIGCONT at the %s" % phase)
+                    if display == "terminal" and phase == "show":
+                        time.sleep(0.3)
+                        run.read_available()
+                        after = run.output[mark:]
+                        self.assertIn(SCREEN_ENTER, after, "the show's screen did not come back")
+                        drawn = cells_drawn(after[after.find(SCREEN_ENTER):])
+                        # 80 x 24 cells hold a 64 x 48 picture: 64 x 24 cells, every one redrawn.
+                        self.assertGreaterEqual(len(drawn), 64 * 24, "the frame was not sent whole")
+                run.type(b"q")
+                self.check("SIGTSTP, SIGCONT (%s)" % display, "prompt, show", run, 0)
+                self.assertIn(FAREWELL, run.output)
+
+    def test_a_broken_console_pipe(self):
+        """SIGPIPE ends the program through the tidy way out, then it dies of SIGPIPE."""
+        r, w = os.pipe()
+        os.close(r)  # as `scroller | head -c 0`
+        run = Run(stdout=w)
+        os.close(w)
+        self.check("SIGPIPE, stdout a closed pipe", "prompt", run, -signal.SIGPIPE)
+
+        with tempfile.TemporaryDirectory() as tmp:
+            gif, png, dump = (os.path.join(tmp, n) for n in ("show.gif", "last.png", "show.dump"))
+            r, w = os.pipe()
+            run = Run(stdout=w, INTRO_RECORD=gif, INTRO_SCREENSHOT=png, INTRO_DUMP=dump,
+                      INTRO_STATS="1")
+            os.close(w)
+            got = b""
+            while PROMPT not in got:
+                chunk = os.read(r, 65536)
+                self.assertTrue(chunk, "no prompt on the pipe")
+                got += chunk
+            run.type(b"\r")
+            time.sleep(0.5)
+            os.close(r)  # the reader goes, as head does after its bytes
+            run.type(b"q")  # the farewell goes into the broken pipe
+            err = self.check("SIGPIPE at the farewell", "farewell", run, -signal.SIGPIPE, outputs={
+                gif: lambda d: None if d[:6] == b"GIF89a" and d[-1:] == b";" else "not whole",
+                png: lambda d: None if d[:8] == b"\x89PNG\r\n\x1a\n" else "not a PNG",
+                dump: DUMP_BYTES})
+            self.assertIn(b"frames presented", err)
+
+    def test_signals_while_the_way_out_is_blocked(self):
+        """The terminal's output stopped, or a pipe nobody reads, while the terminal display is
+        up: the first signal ends the program within the grace time, a second one at once."""
+        for fault, second in (("terminal output stopped", None),
+                              ("terminal output stopped, a second signal", signal.SIGINT),
+                              ("a pipe nobody reads", None)):
+            with self.subTest(fault):
+                r = w = None
+                if fault.startswith("a pipe"):
+                    r, w = os.pipe()
+                run = Run(stdout=w, INTRO_DISPLAY="terminal", INTRO_TERMINAL="blocks")
+                if w is not None:
+                    os.close(w)
+                run.read_until(PROMPT) if w is None else time.sleep(0.5)
+                run.type(b"\r")
+                time.sleep(0.5)
+                if w is None:
+                    termios.tcflow(run.slave, termios.TCOOFF)
+                time.sleep(1)  # the frames fill what the terminal or the pipe holds
+                start = time.time()
+                run.proc.send_signal(signal.SIGTERM)
+                if second:
+                    time.sleep(0.2)
+                    run.proc.send_signal(second)
+                self.check("SIGTERM, " + fault, "show", run, -signal.SIGTERM, read=False, timeout=15)
+                took = time.time() - start
+                results[-1] = results[-1][:1] + ("show, ended in %.1f s" % took,) + results[-1][2:]
+                self.assertLess(took, 1.5 if second else GRACE_SECONDS + 2, "took %.1f s" % took)
+                if r is not None:
+                    os.close(r)
+
+    def test_signals_while_the_x_server_is_stopped(self):
+        if shutil.which("Xvfb") is None:
+            results.append(("SIGINT, X server stopped", "show", "skipped", "-", "-", "-"))
+            self.skipTest("no Xvfb")
+        for fault, second in (("SIGINT, X server stopped", None),
+                              ("SIGINT then SIGTERM, X server stopped", signal.SIGTERM)):
+            with self.subTest(fault), tempfile.TemporaryDirectory() as tmp:
+                xvfb, display = start_xvfb()
+                try:
+                    dump = os.path.join(tmp, "show.dump")
+                    run = Run(env=environment(INTRO_DISPLAY="window", DISPLAY=display,
+                                              SDL_RENDER_DRIVER="software", INTRO_DUMP=dump,
+                                              SDL_FRAMEBUFFER_ACCELERATION="0"))
+                    run.show_running()
+                    time.sleep(0.5)
+                    xvfb.send_signal(signal.SIGSTOP)
+                    time.sleep(0.5)
+                    start = time.time()
+                    run.proc.send_signal(signal.SIGINT)
+                    if second:
+                        time.sleep(0.2)
+                        run.proc.send_signal(second)
+                    # Cut short, the run leaves no half-written dump under the name.
+                    self.check(fault, "show", run, -signal.SIGINT, timeout=15, outputs={dump: None})
+                    took = time.time() - start
+                    results[-1] = results[-1][:1] + ("show, ended in %.1f s" % took,) + results[-1][2:]
+                    self.assertLess(took, 1.5 if second else GRACE_SECONDS + 2, "took %.1f s" % took)
+                    self.assertEqual(os.listdir(tmp), [], "a temporary file was left")
+                finally:
+                    xvfb.send_signal(signal.SIGCONT)
+                    xvfb.kill()
+                    xvfb.wait()
+
+    def test_a_window_destroyed_by_another_program(self):
+        if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+            results.append(("window destroyed by another program", "show", "skipped", "-", "-", "-"))
+            self.skipTest("no Xvfb or xdotool")
+        xvfb, display = start_xvfb()
+        try:
+            run = Run(env=environment(INTRO_DISPLAY="window", DISPLAY=display,
+                                      SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0"))
+            run.show_running()
+            ids = b""
+            for _ in range(50):
+                ids = subprocess.run(["xdotool", "search", "--name", "quorvel"], capture_output=True,
+                                     env=dict(os.environ, DISPLAY=display)).stdout.split()
+                if ids:
+                    break
+                time.sleep(0.1)
+            self.assertTrue(ids, "no window named quorvel")
+            destroy_x_window(display, int(ids[0]))
+            err = self.check("window destroyed by another program", "show", run, 0)
+            self.assertIn(FAREWELL, run.output)
+            self.assertIn(b"destroyed by another program", err)
+            self.assertNotIn(b"X Error", err)
+        finally:
+            xvfb.kill()
+            xvfb.wait()
 
     def test_no_display_for_a_window_asked_for(self):
         env = environment(INTRO_DISPLAY="window")

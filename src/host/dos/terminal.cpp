@@ -24,6 +24,7 @@ termios saved;
 
 // Set while the show's screen is up; the signal handler's restore reads and clears it.
 volatile sig_atomic_t screen_up = 0;
+volatile sig_atomic_t screen_before_stop = 0;  // the show's screen was up when the program stopped
 
 // The alternate screen, cleared, with the cursor hidden; and back: colours, cursor, normal screen,
 // the mouse reports off.
@@ -149,6 +150,21 @@ void terminal_restore() {
     raw = false;
   }
   errno = saved_errno;
+}
+
+void terminal_restore_modes() {
+  if (raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+void terminal_suspend() {
+  screen_before_stop = screen_up;
+  terminal_restore();
+}
+
+void terminal_resume() {
+  terminal_enter_raw();
+  if (screen_before_stop && !screen_up) terminal_screen_enter();
+  screen_before_stop = 0;
 }
 
 bool stdin_open() { return reading && !at_end; }

@@ -17,6 +17,16 @@ void terminal_enter_raw();
 // modes. Safe to call from a signal handler and more than once.
 void terminal_restore();
 
+// The saved modes alone, without a byte to the terminal: for a death that cannot wait for output
+// to drain. Safe to call from a signal handler.
+void terminal_restore_modes();
+
+// Job control. On a stop signal: the terminal as the program found it (the normal screen, the
+// cursor, the saved modes), safe in a signal handler. After the program continues: raw again,
+// and the show's screen again (cleared) if it was up; the presenter then sends a whole frame.
+void terminal_suspend();
+void terminal_resume();
+
 // Called by the terminal presenter when it opens: the alternate screen, cleared, cursor hidden,
 // and the mouse reports on while stdin is the terminal. Leaving turns them off again.
 void terminal_screen_enter();

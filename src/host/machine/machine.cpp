@@ -15,6 +15,7 @@
 #include "machine/outputs.h"
 #include "machine/parts.h"
 #include "machine/power.h"
+#include "machine/signals.h"
 #include "present/pacer.h"
 #include "present/presenter.h"
 #include "capture/recorder.h"
@@ -56,23 +57,8 @@ int64_t next_frame = 0;  // the first retrace whose start has not been seen
 int64_t presented = 0;
 int64_t first_present_ns = 0, last_present_ns = 0, worst_interval_ns = 0;
 
-volatile sig_atomic_t pending_signal = 0;
 
 const char* program_name() { return program_invocation_short_name; }
-
-void on_signal(int sig) {
-  pending_signal = sig;
-  terminal_restore();  // at once, in case the program never makes another host call
-}
-
-void install_signal_handlers() {
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = on_signal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a sleep or read ends so the signal is seen at once
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
-}
 
 void print_stats() {
   rusage ru;
@@ -115,10 +101,13 @@ void tidy_up() {
   std::fflush(nullptr);
 }
 
+[[noreturn]] void die_of(int sig);
+
 // The normal way out (main's return, exit): tidied up, and an output that failed makes a
 // successful run's status 4.
 void tidy_up_at_exit() {
   tidy_up();
+  if (int sig = pending_signal()) die_of(sig);  // it came on the way out: it is the status
   if (outputs_failed && exit_status == 0) std::_Exit(status_output_failed);  // flushed already
 }
 
@@ -186,7 +175,7 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
   next_frame = 0;
   presented = 0;
   first_present_ns = last_present_ns = worst_interval_ns = 0;
-  pending_signal = 0;
+  forget_signals();
 
   outputs_failed = false;
   if (auto e = outputs_open(current)) fail_setting(*e);
@@ -279,7 +268,11 @@ namespace {
 }  // namespace
 
 void check_signals() {
-  if (int sig = pending_signal) die_of(sig);
+  if (take_continued()) {  // back from a stop: the terminal as the show had it, drawn afresh
+    terminal_resume();
+    if (screen) screen->repaint();
+  }
+  if (int sig = pending_signal()) die_of(sig);
 }
 
 void dos_break() {

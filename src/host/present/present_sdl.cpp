@@ -31,6 +31,20 @@ bool sdl_started = false;
 // handler ends the program without touching the display. Xlib is SDL's, loaded at run time.
 int on_x_connection_lost(void*) { display_lost(); }
 
+// Xlib's default error handler ends the process with its own message (BadDrawable, BadWindow) and
+// status 1, as when another program destroys the window. Then the window can show nothing more:
+// the show ends as on the close button, once, and later errors of the dead window are ignored.
+bool x_window_destroyed = false;
+
+int on_x_error(void*, void*) {
+  if (!x_window_destroyed) {
+    x_window_destroyed = true;
+    host_error("the window was destroyed by another program (an X error), so the show ends as on its close button");
+    keyboard_type(key_esc);
+  }
+  return 0;
+}
+
 void watch_x_connection() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
@@ -40,6 +54,10 @@ void watch_x_connection() {
   auto set_handler = reinterpret_cast<io_error_handler (*)(io_error_handler)>(
       dlsym(xlib, "XSetIOErrorHandler"));
   if (set_handler) set_handler(on_x_connection_lost);
+  using error_handler = int (*)(void*, void*);
+  auto set_error_handler = reinterpret_cast<error_handler (*)(error_handler)>(
+      dlsym(xlib, "XSetErrorHandler"));
+  if (set_error_handler) set_error_handler(on_x_error);
   dlclose(xlib);
 }
 
@@ -269,7 +287,8 @@ std::unique_ptr<presenter> make_window_presenter(int scale, const char* title) {
 }
 
 void window_shutdown() {
-  if (!sdl_started) return;
+  // SDL_Quit would give Xlib's default handler back before the dead window's last errors arrive.
+  if (!sdl_started || x_window_destroyed) return;
   SDL_Quit();
   sdl_started = false;
 }

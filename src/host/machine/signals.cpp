@@ -1,0 +1,98 @@
+#include "machine/signals.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "capture/output_file.h"
+#include "dos/terminal.h"
+
+namespace host {
+namespace {
+
+volatile sig_atomic_t first_signal = 0;
+volatile sig_atomic_t continued = 0;
+
+void handle(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+// No tidy way out: the terminal's modes (no byte written: output may be blocked), the unfinished
+// outputs removed, then death by `sig`.
+[[noreturn]] void die_now(int sig) {
+  terminal_restore_modes();
+  remove_unfinished_outputs();
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+void on_ending_signal(int sig) {
+  if (first_signal != 0) {
+    if (sig == SIGPIPE) return;  // the way out writing into the broken pipe once more
+    die_now(first_signal);
+  }
+  first_signal = sig;
+  alarm(grace_seconds);  // first: the restore below may block on a terminal that does not read
+  int saved_errno = errno;
+  terminal_restore();  // at once, in case the program never makes another host call
+  errno = saved_errno;
+}
+
+void on_alarm(int) {
+  if (first_signal != 0) die_now(first_signal);
+}
+
+void on_stop(int) {
+  int saved_errno = errno;
+  terminal_suspend();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);  // stops here (unless the process group is orphaned) until SIGCONT
+  handle(SIGTSTP, on_stop, SA_RESTART);
+  continued = 1;
+  errno = saved_errno;
+}
+
+void on_continue(int) { continued = 1; }
+
+}  // namespace
+
+void install_signal_handlers() {
+  // No SA_RESTART: a sleep or read ends, so that the signal is seen at once. SA_NODEFER: a second
+  // signal comes through even while the first one's handler is stuck in a write.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) handle(sig, on_ending_signal, SA_NODEFER);
+  handle(SIGALRM, on_alarm, SA_NODEFER);
+  // A stop is no event for the program: what it was doing goes on.
+  handle(SIGTSTP, on_stop, SA_RESTART);
+  handle(SIGCONT, on_continue, SA_RESTART);
+}
+
+int pending_signal() { return first_signal; }
+
+bool take_continued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
+void forget_signals() {
+  first_signal = 0;
+  continued = 0;
+}
+
+}  // namespace host

@@ -1,0 +1,27 @@
+#pragma once
+
+// The signals the machine handles for the program it runs.
+//   SIGINT, SIGTERM, SIGHUP, SIGPIPE  end the program: the terminal is restored at once, the
+//                                     tidy way out follows at the next host call, and the
+//                                     program dies of the first of them. If the way out takes
+//                                     longer than `grace_seconds` (a display or a pipe that does
+//                                     not move) or a second signal comes, it dies of the first
+//                                     at once, with no output left half written.
+//   SIGTSTP                           leaves the terminal as the program found it, then stops.
+//   SIGCONT                           the machine takes the terminal back (take_continued).
+namespace host {
+
+constexpr unsigned grace_seconds = 3;
+
+void install_signal_handlers();
+
+// The ending signal that came first, or 0.
+int pending_signal();
+
+// Whether the program went on after a stop since the last call.
+bool take_continued();
+
+// A machine started afresh has received nothing.
+void forget_signals();
+
+}  // namespace host
