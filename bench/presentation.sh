@@ -66,6 +66,11 @@ start_xvfb() {
 
 echo "machine: $(nproc) cores, $(uname -r)"
 show "headless" INTRO_DISPLAY=headless
+# The process's start alone (loading its libraries, the font), which the figure above includes.
+start_cpu=$(env INTRO_DISPLAY=headless INTRO_CLOCK=virtual INTRO_KEYS="enter@0 x@1" INTRO_STATS=1 \
+  "$scroller" 2>&1 >/dev/null | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
+echo "  of which the start (a 1-pass run): $start_cpu s; the show alone:" \
+  "$(echo "$ours $start_cpu $seconds" | awk '{printf "%.2f", $1 - 100 * $2 / $3}') % of a core"
 
 if command -v Xvfb >/dev/null; then
   start_xvfb
