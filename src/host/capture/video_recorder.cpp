@@ -2,12 +2,12 @@
 // base is one refresh (359,200 dots of the 25.175 MHz clock), frame n is retrace n after the first
 // presented one, and a retrace that presented nothing repeats the frame before, so the video lasts
 // as long as the show did. The container and codec follow the file's extension:
-//   .mp4   H.264 (x264) in yuv420p, sharp-scaled to 1280 x 960 so that the halved chroma never
-//          blends two source pixels' colours into one
+//   .mp4   H.264 (x264) in yuv420p, sharp-scaled to 1280 x 960: a source pixel is 4 x 4.8 output
+//          pixels, so the halved chroma (one sample for 2 x 2) blurs only its edges
 //   .webm  VP9 at the same size
 //   .mkv   FFV1, lossless, at 320 x 200 with pixels 5:6 (shown 4:3): decodes to the frames exactly
 // Every encoder setting is fixed here, the thread counts too, so that the same frames make the
-// same video on any machine.
+// same video: nothing is left to the number of cores.
 //
 // At the real clock the show must not wait for the encoder: while the frames recorded lately took
 // more than half a refresh each on average, presented frames are left out, and the frame
