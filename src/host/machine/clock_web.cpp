@@ -8,14 +8,21 @@
 namespace host {
 namespace {
 
-// The browser's timers fire a little late and no finer than a millisecond: the last stretch of a
-// wait is spun out, so that frames keep the adapter's pace.
-constexpr int64_t spin_ns = 1'000'000;
+// The browser's timers count whole milliseconds and fire a little late: the sleep ends at least
+// half a millisecond short, and the rest of the wait is spun out, so that frames keep the
+// adapter's pace.
+constexpr int64_t ns_per_ms = 1'000'000;
+constexpr int64_t timer_margin_ns = 500'000;
 
 // At the virtual clock the browser gets a turn after this long of running.
 constexpr int64_t turn_after_ns = 12'000'000;
 
 int64_t last_turn_ns = 0;
+bool turn_due = false;
+
+// The monotonic clock is a call out to the browser: at the virtual clock it is read every few waits.
+constexpr int waits_between_looks = 16;
+int waits_unchecked = 0;
 
 // The time handed to the browser, and when the page's program began.
 int64_t slept_ns = 0;
@@ -48,19 +55,28 @@ EM_ASYNC_JS(void, browser_turn, (), {
 
 void page_sleep_until(int64_t ns) {
   int64_t wait = ns - real_ns();
-  if (wait > spin_ns) sleep_ms(unsigned((wait - spin_ns) / 1'000'000));
+  if (wait >= ns_per_ms + timer_margin_ns) sleep_ms(unsigned((wait - timer_margin_ns) / ns_per_ms));
   while (real_ns() < ns) {
   }
   last_turn_ns = real_ns();
 }
 
 void page_yield_now_and_then() {
-  int64_t now = real_ns();
-  if (now - last_turn_ns < turn_after_ns) return;
-  browser_turn();
-  last_turn_ns = real_ns();
-  slept_ns += last_turn_ns - now;
+  if (turn_due) {
+    turn_due = false;
+    int64_t before = real_ns();
+    browser_turn();
+    last_turn_ns = real_ns();
+    slept_ns += last_turn_ns - before;
+    return;
+  }
+  if (++waits_unchecked < waits_between_looks) return;
+  waits_unchecked = 0;
+  // The turn comes at the next wait, so that the frame presented in between is the one drawn.
+  turn_due = real_ns() - last_turn_ns >= turn_after_ns;
 }
+
+bool page_turn_due() { return !clock_is_virtual() || turn_due; }
 
 }  // namespace host
 

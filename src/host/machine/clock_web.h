@@ -11,4 +11,7 @@ void page_sleep_until(int64_t ns);
 // At the virtual clock a wait costs no time: the browser gets its turn now and then instead.
 void page_yield_now_and_then();
 
+// Whether the browser gets its turn at the next wait (at the real clock every wait sleeps).
+bool page_turn_due();
+
 }  // namespace host

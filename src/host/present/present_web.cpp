@@ -1,7 +1,7 @@
 // The page's canvas as the monitor: the picture 4:3 and crisp, fitted to the page (the scaling
 // is the page's, canvas_web.js); the mouse over the canvas drives the mouse driver. A presented
 // frame is kept and drawn at the browser's next refresh, so frames that come faster than the
-// browser draws cost only their copy.
+// browser draws cost nothing or only their copy.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -10,6 +10,7 @@
 
 #include "dos/mouse_device.h"
 #include "host/vga.h"
+#include "machine/clock_web.h"
 #include "machine/machine.h"
 #include "present/cursor.h"
 #include "present/presenter.h"
@@ -90,6 +91,9 @@ class page_presenter final : public presenter {
   }
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {
+    // Only the frame the browser will see is kept: at the virtual clock most come and go
+    // between two of its turns.
+    if (!page_turn_due()) return;
     std::memcpy(frame_pixels, pixels, visible_bytes);
     std::memcpy(frame_colours, colours, sizeof frame_colours);
     frame_waiting = true;

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Prints the web page's figures in headless Chromium beside the native intro's: refresh, worst
+# interval between presented frames and the browser's CPU over a 10-second show at the real clock
+# (the native window at the same size under Xvfb), then passes per second at the virtual clock.
+# Run after scripts/web.sh --test:
+#   bench/web.sh [BUILD_WEB_DIR [BUILD_DIR]]
+# Goals: refresh within 0.1 % of 70.086 Hz; the virtual clock at least a third of native's passes.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build_web=$(cd "${1:-build-web}" && pwd)
+build=$(cd "${2:-build}" && pwd)
+[ $# -gt 0 ] && shift
+[ $# -gt 0 ] && shift
+exec /usr/bin/python3 "$here/web_figures.py" "$build_web" "$build" "$@"

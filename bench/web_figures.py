@@ -1,0 +1,146 @@
+"""The page's figures in headless Chromium, each beside the native intro's: a 10-second show at the
+real clock (refresh, worst interval between presented frames, the browser's CPU against the
+native window's at the same size), then passes per second at the virtual clock.
+   web_figures.py BUILD_WEB BUILD"""
+import functools
+import http.server
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+build_web, build = sys.argv[1], sys.argv[2]
+scroller = os.path.join(build, "scroller")
+ticks = os.sysconf("SC_CLK_TCK")
+frames = 701  # 10 seconds of refreshes
+virtual_passes = 200000
+scale = 3  # the native window at 960 x 720; the page's screen is made that size too
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def cpu_seconds(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])  # utime, stime
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / ticks
+
+
+def descendants(root):
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                children.setdefault(parent, []).append(int(entry))
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
+
+
+def stats_field(line, pattern):
+    m = re.search(pattern, line)
+    return m.group(1) if m else "?"
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                         functools.partial(QuietHandler, directory=build_web))
+threading.Thread(target=server.serve_forever, daemon=True).start()
+options = webdriver.ChromeOptions()
+for argument in ["--headless=new", "--no-sandbox"] + sys.argv[3:]:
+    options.add_argument(argument)
+browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+# The page's screen at the native window's size: the viewport, with the bar under the screen.
+browser.get("about:blank")
+bar = 40
+browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                        {"width": 320 * scale, "height": 240 * scale + bar, "deviceScaleFactor": 1, "mobile": False})
+root = "http://127.0.0.1:%d/scroller.html" % server.server_address[1]
+
+
+def page_run(query):
+    """Opens the page, waits for its end; (stats line, browser CPU seconds, seconds, canvas size)."""
+    browser.get(root + "?" + query)
+    while not browser.execute_script("return document.getElementById('canvas').style.display == 'block' || window.quorvel.exitStatus !== null;"):
+        time.sleep(0.01)
+    size = browser.execute_script("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height];")
+    pids = descendants(browser.service.process.pid)
+    cpu_before, start = cpu_seconds(pids), time.monotonic()
+    while browser.execute_script("return window.quorvel.exitStatus") is None:
+        time.sleep(0.01)
+    seconds = time.monotonic() - start
+    cpu = cpu_seconds(pids) - cpu_before
+    return browser.execute_script("return window.quorvel.stats") or "", cpu, seconds, size
+
+
+print("machine: %d cores; %s" % (os.cpu_count(), browser.capabilities.get("browserVersion", "?")))
+
+line, cpu, seconds, size = page_run("keys=enter@0%%20x@%d&stats=1" % frames)
+print("page, real clock, canvas %dx%d CSS px: refresh %s Hz (goal 70.086 +- 0.1 %%), worst interval %s ms, "
+      "frames %s of %d" % (size[0], size[1], stats_field(line, r"refresh ([\d.]+) Hz"),
+                           stats_field(line, r"worst interval ([\d.]+) ms"),
+                           stats_field(line, r"frames presented (\d+)"), frames))
+print("page, real clock: browser %.1f %% of a core (all its processes over %.1f s); the program itself %s s"
+      % (100 * cpu / seconds, seconds, stats_field(line, r"cpu ([\d.]+) s")))
+
+xvfb = None
+if subprocess.run(["sh", "-c", "command -v Xvfb"], capture_output=True).returncode == 0:
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(r, 64)
+        if not chunk:
+            break
+        display += chunk
+    os.close(r)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
+    env.update(DISPLAY=":" + display.decode().strip(), SDL_RENDER_DRIVER="software",
+               SDL_FRAMEBUFFER_ACCELERATION="0", INTRO_DISPLAY="window", INTRO_SCALE=str(scale),
+               INTRO_KEYS="enter@0 x@%d" % frames, INTRO_STATS="1")
+    x_before = cpu_seconds([xvfb.pid])
+    start = time.monotonic()
+    native = subprocess.run([scroller], env=env, capture_output=True, timeout=60)
+    seconds = time.monotonic() - start
+    x_cpu = cpu_seconds([xvfb.pid]) - x_before
+    line = native.stderr.decode().strip().splitlines()[-1]
+    native_cpu = float(stats_field(line, r"cpu ([\d.]+) s"))
+    print("native window %dx%d (Xvfb, SDL software): %.1f %% of a core (+%.1f %% X); refresh %s Hz, worst interval %s ms"
+          % (320 * scale, 240 * scale, 100 * native_cpu / seconds, 100 * x_cpu / seconds,
+             stats_field(line, r"refresh ([\d.]+) Hz"), stats_field(line, r"worst interval ([\d.]+) ms")))
+    xvfb.terminate()
+    xvfb.wait()
+
+line, cpu, seconds, size = page_run("clock=virtual&keys=enter@0%%20x@%d&stats=1" % virtual_passes)
+page_rate = float(stats_field(line, r"([\d.]+) frames a second") or 0)
+env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
+env.update(INTRO_DISPLAY="headless", INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % virtual_passes,
+           INTRO_STATS="1")
+native = subprocess.run([scroller], env=env, capture_output=True, timeout=120)
+native_rate = float(stats_field(native.stderr.decode(), r"([\d.]+) frames a second"))
+print("virtual clock, %d passes: page %.0f passes a second, native headless %.0f: %.2f of native (goal at least 0.33)"
+      % (virtual_passes, page_rate, native_rate, page_rate / native_rate))
+
+browser.quit()
+server.shutdown()
