@@ -1,7 +1,7 @@
 #!/bin/sh
 # The intro and the examples as web pages, built with Emscripten into build-web/: scroller.html
 # with its .js and .wasm (the font built in), and examples/NAME.html; a folder any static web
-# server can host. The build tools run natively, from build/ (built here if missing).
+# server can host. The build tools run natively, from build/ (set up here if missing).
 #   scripts/web.sh           installs what is missing, builds
 #   scripts/web.sh --serve   ... and serves build-web/ on http://127.0.0.1:8000/
 #   scripts/web.sh --test    ... and runs the page tests in headless Chromium
@@ -14,8 +14,12 @@ case "$mode" in
   *) echo "scripts/web.sh: unknown option \"$mode\"; it accepts --serve or --test" >&2; exit 2 ;;
 esac
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev emscripten"
-[ "$mode" = "--test" ] && packages="$packages python3 chromium chromium-driver python3-selenium"
+# The native build first (its packages and build/, by scripts/setup.sh), for the build tools and,
+# for the tests, the native intro to compare with.
+[ -f build/CMakeCache.txt ] || scripts/setup.sh
+
+packages="emscripten"
+[ "$mode" = "--test" ] && packages="$packages python3 chromium chromium-driver python3-selenium imagemagick"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -29,8 +33,6 @@ if [ -n "$missing" ]; then
   $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
 fi
 
-# The native tools (and, for the tests, the native intro to compare with), in build/ as it is.
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DINTRO_TESTS=OFF
 cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quorvel_scroller
 
 tests=OFF

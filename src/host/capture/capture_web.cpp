@@ -1,10 +1,10 @@
-// A page has no GIF or PNG library: the recording and the screenshots are not there.
+// A page has no GIF, PNG or video library: the recordings and the screenshots are not there.
 #include "capture/output_file.h"
 #include "capture/recorder.h"
 
 namespace host {
 
-std::unique_ptr<frame_recorder> make_gif_recorder(const std::string&, std::string& why, record_rate) {
+std::unique_ptr<frame_recorder> make_recorder(const std::string&, record_rate, std::string& why) {
   why = "a page cannot record";
   return nullptr;
 }
