@@ -119,6 +119,9 @@ void terminal_reset(const power_up& p) {
 
 void terminal_enter_raw() {}
 void terminal_restore() {}
+void terminal_restore_modes() {}
+void terminal_suspend() {}
+void terminal_resume() {}
 void terminal_screen_enter() {}
 void terminal_screen_leave() {}
 bool terminal_screen_up() { return false; }
