@@ -715,6 +715,21 @@ class FaultTest(unittest.TestCase):
             gif = reader()
             self.assertEqual((gif[:6], gif[-1:]), (b"GIF89a", b";"))
 
+            # A reader that opens the FIFO and reads nothing: the dump (more than a pipe holds)
+            # blocks the way out after the farewell, and a signal there still ends the program.
+            reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+            run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20", INTRO_DUMP=fifo)
+            run.read_until(FAREWELL)
+            time.sleep(0.3)
+            start = time.time()
+            run.proc.send_signal(signal.SIGTERM)
+            self.check("SIGTERM, INTRO_DUMP a FIFO not read", "exit", run, -signal.SIGTERM,
+                       timeout=15)
+            took = time.time() - start
+            results[-1] = results[-1][:1] + ("exit, ended in %.1f s" % took,) + results[-1][2:]
+            self.assertLess(took, GRACE_SECONDS + 2)
+            os.close(reader)
+
             for var in ("INTRO_DUMP", "INTRO_RECORD", "INTRO_SCREENSHOT"):
                 with self.subTest(var=var):
                     run = Run(**{var: fifo, "INTRO_CLOCK": "virtual", "INTRO_KEYS": "enter@0 x@20"})
