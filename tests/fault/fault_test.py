@@ -230,8 +230,10 @@ def wait_for_raw(fd, raw, timeout=5):
 
 
 def cells_drawn(data):
-    """The cells a terminal's output writes a character into: cursor positions (CUP, CUF, CUB,
-    CHA, VPA), carriage returns and line feeds followed; colours and other sequences skipped."""
+    """The cells a terminal's output writes a character into, up to the first cell written twice
+    (so, for frames sent one after another, at least the first frame's cells): cursor positions
+    (CUP, CUF, CUB, CHA, VPA), carriage returns and line feeds followed; colours and other
+    sequences skipped."""
     drawn, row, col, i = set(), 1, 1, 0
     text = data.decode("utf-8", "replace")
     while i < len(text):
@@ -260,6 +262,8 @@ def cells_drawn(data):
         elif c == "\n":
             row += 1
         elif c >= " ":
+            if (row, col) in drawn:
+                break
             drawn.add((row, col))
             col += 1
         i += 1
@@ -396,7 +400,9 @@ class FaultTest(unittest.TestCase):
                 for phase in ("prompt", "show"):
                     if phase == "show":
                         run.type(b"\r")
-                        time.sleep(0.5)
+                        end = time.time() + 0.5
+                        while time.time() < end:  # read as a terminal does, so no frame waits
+                            run.read_available(0.02)
                     run.proc.send_signal(signal.SIGTSTP)
                     wait_for_state(run.proc.pid, "T", run=run)
                     run.read_available()
@@ -410,12 +416,14 @@ class FaultTest(unittest.TestCase):
                     self.assertTrue(wait_for_raw(run.slave, True),
                                     "not raw again after SIGCONT at the %s" % phase)
                     if display == "terminal" and phase == "show":
-                        time.sleep(0.3)
-                        run.read_available()
-                        after = run.output[mark:]
-                        self.assertIn(SCREEN_ENTER, after, "the show's screen did not come back")
-                        drawn = cells_drawn(after[after.find(SCREEN_ENTER):])
                         # 80 x 24 cells hold a 64 x 48 picture: 64 x 24 cells, every one redrawn.
+                        drawn, end = set(), time.time() + 5
+                        while len(drawn) < 64 * 24 and time.time() < end:
+                            run.read_available(0.1)
+                            after = run.output[mark:]
+                            if SCREEN_ENTER in after:
+                                drawn = cells_drawn(after[after.find(SCREEN_ENTER):])
+                        self.assertIn(SCREEN_ENTER, run.output[mark:], "the show's screen did not come back")
                         self.assertGreaterEqual(len(drawn), 64 * 24, "the frame was not sent whole")
                 run.type(b"q")
                 self.check("SIGTSTP, SIGCONT (%s)" % display, "prompt, show", run, 0)
