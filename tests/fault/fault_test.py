@@ -726,9 +726,12 @@ class FaultTest(unittest.TestCase):
             # A reader that opens the FIFO and reads nothing: the dump (more than a pipe holds)
             # blocks the way out after the farewell, and a signal there still ends the program.
             reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-            run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20", INTRO_DUMP=fifo)
+            run = Run(INTRO_DUMP=fifo)
+            run.show_running()
+            run.type(b"q")
             run.read_until(FAREWELL)
             time.sleep(0.3)
+            self.assertTrue(wait_for_raw(run.slave, False), "the terminal stays raw while it waits")
             start = time.time()
             run.proc.send_signal(signal.SIGTERM)
             self.check("SIGTERM, INTRO_DUMP a FIFO not read", "exit", run, -signal.SIGTERM,

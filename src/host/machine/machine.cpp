@@ -86,6 +86,7 @@ void tidy_up() {
   if (tidied) return;
   tidied = true;
   if (in_mode_13h()) leave_mode_13h();
+  terminal_restore();  // before the outputs, whose writes may wait on a pipe's reader
   bool written = !recorder || recorder->finish(next_frame);
   recorder.reset();
   written = outputs_finish(presented > 0 ? last_pixels : nullptr, last_colours) && written;
