@@ -84,7 +84,9 @@ if command -v Xvfb >/dev/null; then
       # shellcheck disable=SC2086
       bare "$2" "$3" $x
       echo "  bare SDL loop $2x$3 $renderer: $bare % of a core (+$bare_x % X);" \
-        "ours against it: $(echo "$ours $bare" | awk '{printf "%.2f x", $1 / $2}')"
+        "ours against it: $(echo "$ours $bare" | awk '{printf "%.2f x", $1 / $2}')," \
+        "without our start: $(echo "$ours $start_cpu $seconds $bare" |
+          awk '{printf "%.2f x", ($1 - 100 * $2 / $3) / $4}')"
     done
   done
   kill "$xvfb_pid"
