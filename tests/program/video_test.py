@@ -145,12 +145,12 @@ class Scaled:
     width, height, pix_fmt, aspect = 1280, 960, "yuv420p", "1:1"
     least_psnr = None
 
-    def test_bt709_is_said(self):
-        self.assertEqual(self.stream.get("color_space"), "bt709")
+    def test_the_bt601_matrix_is_said(self):
+        self.assertEqual(self.stream.get("color_space"), "smpte170m")
 
     def test_the_decoded_frames_are_close_to_the_sharp_scaled_frames(self):
         frames = decoded(self.path, 1280, 960, [k - 1 for k in COMPARED_FRAMES],
-                         "scale=in_color_matrix=bt709:in_range=tv:flags=accurate_rnd")
+                         "scale=in_color_matrix=bt601:in_range=tv:flags=accurate_rnd")
         for k, got in zip(COMPARED_FRAMES, frames):
             with self.subTest(frame=k):
                 _, dump = scripted_show(k - 1)

@@ -14,7 +14,7 @@
 // before shows on in the video for those retraces. Retraces the show itself missed are not filled
 // in either. At the virtual clock every retrace is one frame.
 //
-// For yuv420p the palette itself is converted (BT.709, studio range, in integers) and the sharp
+// For yuv420p the palette itself is converted (BT.601, studio range, in integers) and the sharp
 // scaler blends the Y, Cb and Cr bytes instead of red, green and blue: the conversion is linear, so
 // that is the converted scaled picture within a level of rounding, at a fraction of the cost.
 extern "C" {
@@ -156,9 +156,11 @@ class video_recorder final : public frame_recorder {
     encoder_->time_base = refresh;
     encoder_->framerate = av_inv_q(refresh);
     if (format_.pixels == AV_PIX_FMT_YUV420P) {
-      encoder_->colorspace = AVCOL_SPC_BT709;
+      // The BT.601 matrix, as players that ignore these tags assume too (Chromium's software
+      // decoding among them); the colours themselves are sRGB's.
+      encoder_->colorspace = AVCOL_SPC_SMPTE170M;
       encoder_->color_primaries = AVCOL_PRI_BT709;
-      encoder_->color_trc = AVCOL_TRC_BT709;
+      encoder_->color_trc = AVCOL_TRC_IEC61966_2_1;
       encoder_->color_range = AVCOL_RANGE_MPEG;
     }
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -318,13 +320,13 @@ class video_recorder final : public frame_recorder {
     return true;
   }
 
-  // 0xFFRRGGBB to 0xFFYYBBRR (Y, Cb, Cr where red, green, blue were): BT.709, studio range.
+  // 0xFFRRGGBB to 0xFFYYBBRR (Y, Cb, Cr where red, green, blue were): BT.601, studio range.
   static uint32_t to_ycbcr(uint32_t rgb) {
     int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
-    // Coefficients times 2^16: Kr 0.2126, Kb 0.0722, luma 219 levels, chroma 224.
-    int y = (11966 * r + 40254 * g + 4064 * b + (16 << 16) + (1 << 15)) >> 16;
-    int cb = (-6596 * r - 22189 * g + 28784 * b + (128 << 16) + (1 << 15)) >> 16;
-    int cr = (28784 * r - 26145 * g - 2639 * b + (128 << 16) + (1 << 15)) >> 16;
+    // Coefficients times 2^16: Kr 0.299, Kb 0.114, luma 219 levels, chroma 224.
+    int y = (16829 * r + 33039 * g + 6416 * b + (16 << 16) + (1 << 15)) >> 16;
+    int cb = (-9714 * r - 19071 * g + 28784 * b + (128 << 16) + (1 << 15)) >> 16;
+    int cr = (28784 * r - 24103 * g - 4681 * b + (128 << 16) + (1 << 15)) >> 16;
     return 0xFF000000u | uint32_t(y) << 16 | uint32_t(cb) << 8 | uint32_t(cr);
   }
 
