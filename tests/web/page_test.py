@@ -237,6 +237,50 @@ class TypedKeys(unittest.TestCase):
                 self.assertIn("see you on planet quorvel", quorvel("console"))
 
 
+    def test_ctrl_c_in_the_show_breaks_off_without_a_farewell(self):
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        type_keys(Keys.ENTER)
+        wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+        ActionChains(browser).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        self.assertEqual(wait_for_end(), 128 + 2)  # died of SIGINT, as a shell reports it
+        self.assertTrue(quorvel("console").endswith("press enter to start....!^C\n"))
+        self.assertNotIn("see you", quorvel("console"))
+
+
+class Screen(unittest.TestCase):
+    def test_alt_enter_is_the_pages_full_screen_key_and_the_picture_follows_the_page(self):
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        type_keys(Keys.ENTER)
+        canvas = browser.find_element(By.ID, "canvas")
+        wait_for(canvas.is_displayed, "the show")
+        ActionChains(browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+        wait_for(lambda: browser.execute_script("return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
+                 "full screen")
+        time.sleep(0.2)
+        self.assertIsNone(quorvel("exitStatus"), "Alt+Enter reached the program")
+        ActionChains(browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+        wait_for(lambda: browser.execute_script("return document.fullscreenElement === null;"), "full screen's end")
+        try:
+            for width, height in ((1024, 800), (640, 700), (900, 400)):
+                browser.set_window_size(width, height)
+                time.sleep(0.3)
+                box = browser.execute_script(
+                    "var s = document.getElementById('screen'), c = document.getElementById('canvas');"
+                    "return [s.clientWidth, s.clientHeight, c.clientWidth, c.clientHeight, c.width, c.height];")
+                sw, sh, cw, ch, bw, bh = box
+                # The largest 4:3 picture the screen holds; the canvas the picture scaled by the
+                # largest whole factors (one across, one down) that the picture's size holds.
+                self.assertTrue(abs(cw - sw) <= 1 or abs(ch - sh) <= 1, box)
+                self.assertLessEqual(abs(cw * 3 - ch * 4), 4, box)
+                self.assertEqual((bw, bh), (320 * max(1, cw // 320), 200 * max(1, ch // 200)), box)
+        finally:
+            browser.set_window_size(1024, 800)
+        type_keys("x")
+        self.assertEqual(wait_for_end(), 0)
+
+
 class Settings(unittest.TestCase):
     cases = [
         # (name, address query, native environment or None for the page's own message)
