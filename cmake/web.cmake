@@ -3,10 +3,6 @@
 
 set(QUORVEL_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/web CACHE INTERNAL "The page template")
 
-# em++'s JavaScript optimiser needs Debian's node modules (acorn, ...) whichever node runs it.
-if(EXISTS /usr/share/nodejs)
-  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs")
-endif()
 
 # What every program on the host needs in a page. ASYNCIFY lets the program's waits (retrace,
 # keys, clock) hand the browser its turn and carry on where they were; the program is started,
@@ -38,6 +34,11 @@ function(quorvel_web_page target)
     set(page_TITLE ${name})
   endif()
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # em++'s JavaScript optimiser needs Debian's node modules (acorn, ...) whichever node runs it.
+  if(EXISTS /usr/share/nodejs)
+    set_target_properties(${target} PROPERTIES
+                          CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+  endif()
   add_dependencies(${target} quorvel_font)
   target_link_options(${target} PRIVATE "SHELL:--embed-file ${QUORVEL_FONT}@/quorvel.dat")
   get_property(js GLOBAL PROPERTY quorvel_web_js)
