@@ -33,7 +33,7 @@ DUMP_BYTES = 65536 + 768
 TEXT_COLOUR = 33  # every text of the show; the stars are 1-3
 NOBODY = 65534
 LAST_FRAME = 323216023145  # the last retrace a script may name
-GRACE_SECONDS = 3  # how long the way out may take after a signal before the program dies at once
+GRACE_SECONDS = 5  # how long the way out may take after a signal before the program dies at once
 SCREEN_ENTER = b"\033[?1049h"  # the terminal display's alternate screen, and back
 SCREEN_LEAVE = b"\033[?1049l"
 

@@ -11,7 +11,7 @@
 //   SIGCONT                           the machine takes the terminal back (take_continued).
 namespace host {
 
-constexpr unsigned grace_seconds = 3;
+constexpr unsigned grace_seconds = 5;  // room for a video encoder's last frames under load
 
 void install_signal_handlers();
 
