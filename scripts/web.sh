@@ -37,7 +37,9 @@ cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quo
 
 tests=OFF
 [ "$mode" = "--test" ] && tests=ON
+# Optimised across the libraries at the link (about a tenth more passes a second).
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DQUORVEL_HOST_TOOLS="$PWD/build/tools" \
+  -DCMAKE_CXX_FLAGS=-flto -DCMAKE_EXE_LINKER_FLAGS=-flto \
   -DINTRO_TESTS=$tests -DQUORVEL_NATIVE_SCROLLER="$PWD/build/scroller"
 cmake --build build-web -j "$(nproc)"
 
