@@ -281,6 +281,14 @@ class Screen(unittest.TestCase):
         self.assertEqual(wait_for_end(), 0)
 
 
+    def test_a_program_that_never_waits_still_gets_its_key(self):
+        open_page("tests/web/busy_loop.html")
+        wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the busy loop's canvas")
+        time.sleep(0.5)
+        type_keys("x")
+        self.assertEqual(wait_for_end(10), 0)
+
+
 class Settings(unittest.TestCase):
     cases = [
         # (name, address query, native environment or None for the page's own message)

@@ -20,6 +20,9 @@ constexpr int64_t turn_after_ns = 12'000'000;
 int64_t last_turn_ns = 0;
 bool turn_due = false;
 
+// Longest the browser goes without a turn at the real clock, while the program does not wait.
+constexpr int64_t starved_after_ns = 50'000'000;
+
 // The monotonic clock is a call out to the browser: at the virtual clock it is read every few waits.
 constexpr int waits_between_looks = 16;
 int waits_unchecked = 0;
@@ -77,6 +80,15 @@ void page_yield_now_and_then() {
 }
 
 bool page_turn_due() { return !clock_is_virtual() || turn_due; }
+
+void page_yield_if_starved() {
+  if (clock_is_virtual()) return;  // there every wait counts towards a turn
+  int64_t now = real_ns();
+  if (now - last_turn_ns < starved_after_ns) return;
+  browser_turn();
+  last_turn_ns = real_ns();
+  slept_ns += last_turn_ns - now;
+}
 
 }  // namespace host
 

@@ -14,4 +14,8 @@ void page_yield_now_and_then();
 // Whether the browser gets its turn at the next wait (at the real clock every wait sleeps).
 bool page_turn_due();
 
+// A program that runs on without waiting (a key test in a loop) still lets the browser have its
+// turn a few times a second, or no key could ever reach it.
+void page_yield_if_starved();
+
 }  // namespace host

@@ -99,7 +99,9 @@ class page_presenter final : public presenter {
     frame_waiting = true;
   }
 
-  void pump() override {}  // the page's events reach the keyboard and the mouse as they happen
+  // The page's events reach the keyboard and the mouse as they happen, while the browser has
+  // its turn.
+  void pump() override { page_yield_if_starved(); }
 
   void close() override {
     if (!shown_) return;
