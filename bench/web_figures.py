@@ -66,7 +66,7 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
                                          functools.partial(QuietHandler, directory=build_web))
 threading.Thread(target=server.serve_forever, daemon=True).start()
 options = webdriver.ChromeOptions()
-for argument in ["--headless=new", "--no-sandbox"] + sys.argv[3:]:
+for argument in ["--headless=new", "--no-sandbox", "--disable-dev-shm-usage"] + sys.argv[3:]:
     options.add_argument(argument)
 browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 # The page's screen at the native window's size: the viewport, with the bar under the screen.

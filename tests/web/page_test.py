@@ -43,8 +43,8 @@ def setUpModule():
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     options = webdriver.ChromeOptions()
-    # As root Chromium runs only without its sandbox.
-    for argument in ("--headless=new", "--no-sandbox", "--window-size=1024,800"):
+    # As root Chromium runs only without its sandbox; a container's small /dev/shm is not used.
+    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=1024,800"):
         options.add_argument(argument)
     browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
