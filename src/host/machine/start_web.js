@@ -1,7 +1,8 @@
 // The program's start and end in the page. Its settings come from the page's address: the names
 // of the environment in lower case without INTRO_ (?clock=virtual&keys=enter@0%20x@300&stats=1),
 // and dump=1 for INTRO_DUMP, whose bytes then land in window.quorvel.dump. The exit status goes
-// to window.quorvel.exitStatus and, with a line of the page's own, onto the text screen.
+// to window.quorvel.exitStatus and, with a line of the page's own, onto the text screen. Linked
+// after Emscripten's runtime (3.1.6), whose ENV, FS, callMain, Asyncify and ExitStatus it uses.
 (function () {
   var quorvel = window.quorvel;
   var name = Module.thisProgram;
