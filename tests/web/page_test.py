@@ -281,8 +281,11 @@ class Screen(unittest.TestCase):
         self.assertEqual(wait_for_end(), 0)
 
 
-    def test_a_program_that_never_waits_still_gets_its_key(self):
+    def test_a_program_that_never_waits_still_gets_its_keys(self):
         open_page("tests/web/busy_loop.html")
+        wait_for(lambda: "press a key" in (quorvel("console") or ""), "the busy loop's question")
+        time.sleep(0.3)
+        type_keys("x")
         wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the busy loop's canvas")
         time.sleep(0.5)
         type_keys("x")

@@ -12,6 +12,7 @@
 #include "dos/cp437.h"
 #include "dos/keyboard.h"
 #include "dos/terminal.h"
+#include "machine/clock_web.h"
 #include "machine/parts.h"
 
 namespace host {
@@ -125,7 +126,9 @@ void terminal_resume() {}
 void terminal_screen_enter() {}
 void terminal_screen_leave() {}
 bool terminal_screen_up() { return false; }
-void stdin_pull_keys() {}
+// The page's keys arrive while the browser has its turn: a program that only tests for keys, in
+// a loop that never waits, still leaves it one now and then.
+void stdin_pull_keys() { page_yield_if_starved(); }
 bool stdin_open() { return false; }
 bool stdin_holding(dots&) { return false; }
 void terminal_mouse_area(int, int, int, int) {}
