@@ -115,14 +115,21 @@ TEST(dostime_real_clock, follows_the_local_time_of_day) {
   settings s = virtual_machine();
   s.clock = clock_kind::real;
   power_on(s);
+  // The local time to the second before and after the read brackets the DOS clock, however long
+  // the read takes on a busy machine; a tick (5 or 6 hundredths) of slack either side.
+  auto local_hundredths = [] {
+    std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    return int64_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100);
+  };
+  int64_t before = local_hundredths();
   dos_time t = read_time();
-  std::time_t now = std::time(nullptr);
-  std::tm local;
-  localtime_r(&now, &local);
-  int64_t expected = ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100;
-  int64_t apart = (hundredths_of_day(t) - expected + hundredths_per_day) % hundredths_per_day;
-  if (apart > hundredths_per_day / 2) apart -= hundredths_per_day;
-  EXPECT_LE(std::abs(apart), 100) << "DOS clock " << hundredths_of_day(t) << ", local " << expected;
+  int64_t after = local_hundredths() + 100;
+  auto since_before = [&](int64_t h) { return (h - before + 2 * hundredths_per_day) % hundredths_per_day; };
+  int64_t at = since_before(hundredths_of_day(t) + 6);
+  EXPECT_LE(at, since_before(after) + 12)
+      << "DOS clock " << hundredths_of_day(t) << ", local from " << before << " to " << after;
 
   int64_t step = (hundredths_of_day(read_time()) - hundredths_of_day(t) + hundredths_per_day) %
                  hundredths_per_day;
