@@ -17,11 +17,6 @@
 // For yuv420p the palette itself is converted (BT.601, studio range, in integers) and the sharp
 // scaler blends the Y, Cb and Cr bytes instead of red, green and blue: the conversion is linear, so
 // that is the converted scaled picture within a level of rounding, at a fraction of the cost.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +28,7 @@ extern "C" {
 #include <vector>
 
 #include "adapter/retrace.h"
+#include "capture/ffmpeg_api.h"
 #include "capture/output_file.h"
 #include "capture/recorder.h"
 #include "capture/video_recorder.h"
@@ -43,6 +39,9 @@ extern "C" {
 
 namespace host {
 namespace {
+
+// FFmpeg, loaded by the factory before any recorder exists.
+const ffmpeg_api* ff = nullptr;
 
 struct option {
   const char* name;
@@ -121,7 +120,7 @@ const video_format* format_of(const std::string& path) {
 
 std::string said(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE];
-  av_strerror(error, text, sizeof text);
+  ff->av_strerror(error, text, sizeof text);
   return text;
 }
 
@@ -133,20 +132,20 @@ class video_recorder final : public frame_recorder {
 
   // Everything up to the file's header; false, with `why`, if any of it fails.
   bool open(std::string& why) {
-    av_log_set_level(AV_LOG_QUIET);  // what goes wrong is said in one line of our own
+    ff->av_log_set_level(AV_LOG_QUIET);  // what goes wrong is said in one line of our own
     if (!out_.open(path_, why)) return false;
-    const AVCodec* codec = avcodec_find_encoder_by_name(format_.encoder);
+    const AVCodec* codec = ff->avcodec_find_encoder_by_name(format_.encoder);
     if (!codec)
       return refuse(why, std::string("this FFmpeg has no ") + format_.encoder + " encoder");
     // The muxer names the file being written: the MP4 muxer reads it back to move its index to
     // the front.
-    int e = avformat_alloc_output_context2(&muxer_, nullptr, format_.muxer,
+    int e = ff->avformat_alloc_output_context2(&muxer_, nullptr, format_.muxer,
                                            out_.written_path().c_str());
     if (e < 0) return refuse(why, said(e));
-    stream_ = avformat_new_stream(muxer_, nullptr);
-    encoder_ = avcodec_alloc_context3(codec);
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    stream_ = ff->avformat_new_stream(muxer_, nullptr);
+    encoder_ = ff->avcodec_alloc_context3(codec);
+    frame_ = ff->av_frame_alloc();
+    packet_ = ff->av_packet_alloc();
     if (!stream_ || !encoder_ || !frame_ || !packet_) return refuse(why, said(AVERROR(ENOMEM)));
 
     encoder_->width = format_.width;
@@ -165,12 +164,12 @@ class video_recorder final : public frame_recorder {
     }
     if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
-    for (const option& o : format_.encoder_options) av_dict_set(&options, o.name, o.value, 0);
-    e = avcodec_open2(encoder_, codec, &options);
-    av_dict_free(&options);
+    for (const option& o : format_.encoder_options) ff->av_dict_set(&options, o.name, o.value, 0);
+    e = ff->avcodec_open2(encoder_, codec, &options);
+    ff->av_dict_free(&options);
     if (e < 0) return refuse(why, format_.encoder + std::string(": ") + said(e));
 
-    if ((e = avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
+    if ((e = ff->avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
       return refuse(why, said(e));
     stream_->time_base = refresh;
     stream_->avg_frame_rate = stream_->r_frame_rate = av_inv_q(refresh);
@@ -179,7 +178,7 @@ class video_recorder final : public frame_recorder {
     frame_->format = format_.pixels;
     frame_->width = format_.width;
     frame_->height = format_.height;
-    if ((e = av_frame_get_buffer(frame_, 0)) < 0) return refuse(why, said(e));
+    if ((e = ff->av_frame_get_buffer(frame_, 0)) < 0) return refuse(why, said(e));
     if (format_.pixels == AV_PIX_FMT_YUV420P) {
       scaler_.resize(format_.width, format_.height);
       scaled_.resize(size_t(format_.width) * size_t(format_.height));
@@ -188,9 +187,9 @@ class video_recorder final : public frame_recorder {
     if (!open_io()) return refuse(why, said(AVERROR(ENOMEM)));
     if (format_.seeks && !muxer_->pb->seekable)
       return refuse(why, std::string(format_.extension) + " needs a file to seek in, not a pipe");
-    for (const option& o : format_.muxer_options) av_dict_set(&options, o.name, o.value, 0);
-    e = avformat_write_header(muxer_, &options);
-    av_dict_free(&options);
+    for (const option& o : format_.muxer_options) ff->av_dict_set(&options, o.name, o.value, 0);
+    e = ff->avformat_write_header(muxer_, &options);
+    ff->av_dict_free(&options);
     if (e < 0) return refuse(why, said(e));
     open_ = true;
     return true;
@@ -239,8 +238,8 @@ class video_recorder final : public frame_recorder {
       frame(0, dark, black);
     }
     if (!repeat_until(end - first_retrace_) || !send(nullptr)) return false;
-    int e = av_write_trailer(muxer_);
-    if (e >= 0) avio_flush(muxer_->pb);
+    int e = ff->av_write_trailer(muxer_);
+    if (e >= 0) ff->avio_flush(muxer_->pb);
     if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
     close_io();
     std::string why;
@@ -257,13 +256,13 @@ class video_recorder final : public frame_recorder {
     FILE* f = out_.stream();
     std::setvbuf(f, nullptr, _IONBF, 0);
     constexpr int buffer_size = 1 << 16;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(buffer_size));
+    auto* buffer = static_cast<unsigned char*>(ff->av_malloc(buffer_size));
     if (!buffer) return false;
     bool seekable = lseek(fileno(f), 0, SEEK_CUR) >= 0;
     muxer_->pb =
-        avio_alloc_context(buffer, buffer_size, 1, this, nullptr, put, seekable ? seek : nullptr);
+        ff->avio_alloc_context(buffer, buffer_size, 1, this, nullptr, put, seekable ? seek : nullptr);
     if (!muxer_->pb) {
-      av_free(buffer);
+      ff->av_free(buffer);
       return false;
     }
     if (!seekable) muxer_->pb->seekable = 0;
@@ -291,8 +290,8 @@ class video_recorder final : public frame_recorder {
 
   void close_io() {
     if (!muxer_ || !muxer_->pb) return;
-    av_freep(&muxer_->pb->buffer);
-    avio_context_free(&muxer_->pb);
+    ff->av_freep(&muxer_->pb->buffer);
+    ff->avio_context_free(&muxer_->pb);
   }
 
   bool refuse(std::string& why, const std::string& reason) {
@@ -303,7 +302,7 @@ class video_recorder final : public frame_recorder {
 
   // The picture into frame_, in the encoder's pixels.
   bool draw(const uint8_t* pixels, const uint32_t* colours) {
-    int e = av_frame_make_writable(frame_);  // the encoder may still hold the last one
+    int e = ff->av_frame_make_writable(frame_);  // the encoder may still hold the last one
     if (e < 0) return fail(e);
     if (format_.pixels != AV_PIX_FMT_YUV420P) {
       for (int y = 0; y < screen_height; ++y) {
@@ -367,13 +366,13 @@ class video_recorder final : public frame_recorder {
 
   // Gives the encoder a frame (nullptr: the end) and writes what it has ready.
   bool send(AVFrame* f) {
-    int e = avcodec_send_frame(encoder_, f);
+    int e = ff->avcodec_send_frame(encoder_, f);
     if (e < 0) return fail(e);
-    while ((e = avcodec_receive_packet(encoder_, packet_)) == 0) {
+    while ((e = ff->avcodec_receive_packet(encoder_, packet_)) == 0) {
       packet_->duration = 1;  // every frame shows for one refresh
-      av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
+      ff->av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
       packet_->stream_index = stream_->index;
-      e = av_interleaved_write_frame(muxer_, packet_);
+      e = ff->av_interleaved_write_frame(muxer_, packet_);
       if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
     }
     return e == AVERROR(EAGAIN) || e == AVERROR_EOF || fail(e);
@@ -391,11 +390,11 @@ class video_recorder final : public frame_recorder {
     open_ = false;
     close_io();
     out_.discard();
-    avformat_free_context(muxer_);
+    ff->avformat_free_context(muxer_);
     muxer_ = nullptr;
-    avcodec_free_context(&encoder_);
-    av_frame_free(&frame_);
-    av_packet_free(&packet_);
+    ff->avcodec_free_context(&encoder_);
+    ff->av_frame_free(&frame_);
+    ff->av_packet_free(&packet_);
   }
 
   std::string path_;
@@ -428,6 +427,7 @@ std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path, std
     why = "not a video file name (.mp4, .webm, .mkv)";
     return nullptr;
   }
+  if (!(ff = load_ffmpeg(why))) return nullptr;
   auto r = std::make_unique<video_recorder>(path, *format);
   if (!r->open(why)) return nullptr;
   return r;
