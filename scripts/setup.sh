@@ -13,18 +13,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages="$packages ffmpeg chromium chromium-driver python3-selenium"  # videos checked, played
 fi
 
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "installing:$missing"
-  as_root=""
-  [ "$(id -u)" -eq 0 ] || as_root="sudo"
-  $as_root apt-get update
-  # shellcheck disable=SC2086
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
-fi
+# shellcheck disable=SC2086
+scripts/install.sh $packages
 
 tests=OFF
 [ "${1:-}" = "--tests" ] && tests=ON

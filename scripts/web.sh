@@ -20,18 +20,8 @@ esac
 
 packages="emscripten"
 [ "$mode" = "--test" ] && packages="$packages python3 chromium chromium-driver python3-selenium imagemagick"
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "installing:$missing"
-  as_root=""
-  [ "$(id -u)" -eq 0 ] || as_root="sudo"
-  $as_root apt-get update
-  # shellcheck disable=SC2086
-  $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
-fi
+# shellcheck disable=SC2086
+scripts/install.sh $packages
 
 cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quorvel_scroller
 

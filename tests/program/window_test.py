@@ -17,7 +17,9 @@ SKIP = 77  # ctest's skip code, for machines without Xvfb and xdotool
 NEEDED = ("Xvfb", "xdotool", "import", "convert")
 
 
-class WindowTest(unittest.TestCase):
+class XvfbTest(unittest.TestCase):
+    """Tests that share one X server, and run X clients on it."""
+
     @classmethod
     def setUpClass(cls):
         cls.xvfb, cls.display = start_xvfb()
@@ -30,6 +32,9 @@ class WindowTest(unittest.TestCase):
     def x(self, *args):
         env = dict(os.environ, DISPLAY=self.display)
         return subprocess.run(args, env=env, capture_output=True, timeout=20)
+
+
+class WindowTest(XvfbTest):
 
     def find_window(self, proc):
         for _ in range(200):
@@ -109,22 +114,9 @@ def write_picture(path):
         f.write(bytes(32) + palette + bytes(pixels))
 
 
-class SamePicture(unittest.TestCase):
+class SamePicture(XvfbTest):
     """The GPU way (OpenGL, here on Mesa's software rasteriser) and the window-surface way show the
     same picture, pixel for pixel within the rounding of a linear blend."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb, cls.display = start_xvfb()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
-
-    def x(self, *args):
-        env = dict(os.environ, DISPLAY=self.display)
-        return subprocess.run(args, env=env, capture_output=True, timeout=20)
 
     def shots(self, tmp, pic, renderer, sizes):
         """The viewer showing `pic` with SDL_RENDER_DRIVER=`renderer`, photographed at each size;

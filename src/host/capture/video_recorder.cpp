@@ -17,6 +17,11 @@
 // For yuv420p the palette itself is converted (BT.601, studio range, in integers) and the sharp
 // scaler blends the Y, Cb and Cr bytes instead of red, green and blue: the conversion is linear, so
 // that is the converted scaled picture within a level of rounding, at a fraction of the cost.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <sys/stat.h>
 #include <unistd.h>
 
