@@ -1,7 +1,13 @@
 """What the program tests share: where the intro is, and how to run it as a user would."""
+import fcntl
 import os
+import pty
+import select
+import struct
 import subprocess
 import tempfile
+import termios
+import time
 
 SCROLLER = os.environ["SCROLLER"]
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
@@ -52,3 +58,64 @@ def start_xvfb(screen="1280x1024"):
         display += chunk
     os.close(r)
     return xvfb, ":" + display.decode().strip()
+
+
+class Pty:
+    """A program on a pseudo-terminal of `columns` x `rows`, drawing its show there; `answer` is
+    written back once the display's graphics query (`query`) has gone out, as a terminal would."""
+
+    def __init__(self, program, columns, rows, answer=None, query=None, **settings):
+        self.master, self.slave = pty.openpty()
+        self.set_size(columns, rows)
+        self.before = termios.tcgetattr(self.slave)
+        self.after = None
+        self.answer, self.query = answer, query
+        self.output = b""
+        self.proc = subprocess.Popen([program], stdin=self.slave, stdout=self.slave,
+                                     stderr=subprocess.PIPE, start_new_session=True,
+                                     env=environment(**{"INTRO_DISPLAY": "terminal", **settings}))
+
+    def set_size(self, columns, rows):
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+    def read(self, timeout=0.05):
+        """Reads what is there within `timeout`; False once the terminal has nothing more."""
+        if not select.select([self.master], [], [], timeout)[0]:
+            return False
+        try:
+            chunk = os.read(self.master, 1 << 16)
+        except OSError:  # the program is gone and its side of the terminal closed
+            return False
+        self.output += chunk
+        if self.answer and self.query in self.output:
+            os.write(self.master, self.answer)
+            self.answer = None
+        return bool(chunk)
+
+    def read_until(self, found, what, timeout=20):
+        end = time.time() + timeout
+        while not found(self.output):
+            if time.time() > end or self.proc.poll() is not None:
+                self.read(0.2)
+                if found(self.output):
+                    return
+                raise AssertionError("no %s on the terminal; its last bytes: %r"
+                                     % (what, self.output[-300:]))
+            self.read()
+
+    def finish(self, timeout=20):
+        """Waits for the end, keeps the terminal's modes as left in `after`: (status, stderr)."""
+        end = time.time() + timeout
+        while self.proc.poll() is None:
+            if time.time() > end:
+                self.proc.kill()
+                raise AssertionError("the program did not end")
+            self.read()
+        while self.read(0.05):
+            pass
+        stderr = self.proc.stderr.read().decode()
+        self.proc.stderr.close()
+        self.after = termios.tcgetattr(self.slave)
+        os.close(self.slave)
+        os.close(self.master)
+        return self.proc.returncode, stderr

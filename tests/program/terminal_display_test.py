@@ -1,19 +1,12 @@
 """The show drawn in the terminal itself (INTRO_DISPLAY=terminal), in a pseudo-terminal of a set
 size: 24-bit block cells, only the cells that changed, resizes followed, and the normal screen and
 the terminal's modes back on every way out."""
-import fcntl
 import os
-import pty
 import re
-import select
 import signal
-import struct
-import subprocess
-import termios
-import time
 import unittest
 
-from common import SCROLLER, environment
+from common import SCROLLER, Pty
 
 ALTERNATE = b"\x1b[?1049h"
 NORMAL = b"\x1b[?1049l"
@@ -22,49 +15,11 @@ SHOW_CURSOR = b"\x1b[?25h"
 HALF_BLOCKS = (b"\xe2\x96\x80", b"\xe2\x96\x84")  # upper and lower half
 
 
-class Screen:
-    """The program on a pseudo-terminal of `columns` x `rows`, drawing the show there."""
+class Screen(Pty):
+    """The intro on a pseudo-terminal of `columns` x `rows`, drawing the show there."""
 
     def __init__(self, columns, rows, **settings):
-        self.master, self.slave = pty.openpty()
-        self.set_size(columns, rows)
-        self.before = termios.tcgetattr(self.slave)
-        self.output = b""
-        self.proc = subprocess.Popen([SCROLLER], stdin=self.slave, stdout=self.slave,
-                                     stderr=subprocess.PIPE, env=environment(
-                                         INTRO_DISPLAY="terminal", **settings),
-                                     start_new_session=True)
-
-    def set_size(self, columns, rows):
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-
-    def read(self, timeout=0.1):
-        if select.select([self.master], [], [], timeout)[0]:
-            self.output += os.read(self.master, 1 << 16)
-
-    def read_until(self, found, what, timeout=10):
-        end = time.time() + timeout
-        while not found(self.output):
-            if time.time() > end:
-                raise AssertionError("no %s on the terminal; its last bytes: %r"
-                                     % (what, self.output[-300:]))
-            self.read()
-
-    def finish(self, timeout=20):
-        end = time.time() + timeout
-        while self.proc.poll() is None:
-            if time.time() > end:
-                self.proc.kill()
-                raise AssertionError("the program did not end")
-            self.read()
-        self.read(0)
-        while select.select([self.master], [], [], 0)[0]:
-            self.read(0)
-        self.proc.stderr.close()
-        after = termios.tcgetattr(self.slave)
-        os.close(self.slave)
-        os.close(self.master)
-        return self.proc.returncode, after
+        super().__init__(SCROLLER, columns, rows, **settings)
 
 
 def scripted(columns, rows, passes):
@@ -152,9 +107,9 @@ class TerminalDisplayTest(unittest.TestCase):
             s.read_until(lambda o: ALTERNATE in o and b"\x1b[48;2;" in o.split(ALTERNATE)[1],
                          "show")
             end(s)
-            status, after = s.finish()
+            status, _ = s.finish()
             self.assertEqual(status, 0 if name == "key" else -signal.SIGINT, name)
-            self.assertEqual(after, s.before, name)
+            self.assertEqual(s.after, s.before, name)
             tail = s.output[s.output.rindex(ALTERNATE):]
             self.assertIn(SHOW_CURSOR, tail, name)
             self.assertIn(NORMAL, tail, name)

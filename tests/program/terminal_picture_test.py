@@ -2,20 +2,15 @@
 stars light their cells at any size, and where the terminal answers that it draws pixels (kitty
 graphics or sixel) the exact frame is sent as an image."""
 import base64
-import fcntl
 import os
-import pty
 import re
-import select
-import struct
-import subprocess
 import tempfile
-import termios
 import time
 import unittest
 import zlib
 
-from common import SCROLLER, environment
+import common
+from common import SCROLLER
 
 DOTS = os.environ.get("DOTS")
 EXAMPLES = os.environ.get("EXAMPLES")
@@ -29,58 +24,11 @@ TOKEN = re.compile(rb"\x1b\[([0-9;?]*)([A-Za-z])|\x1b_(.*?)\x1b\\|\x1bP(.*?)\x1b
                    rb"[\x00-\x7f]|[\xc0-\xff][\x80-\xbf]*", re.S)
 
 
-class Pty:
-    """A program on a pseudo-terminal of `columns` x `rows` that may answer the display's query."""
+class Pty(common.Pty):
+    """The display's graphics query answered with `answer`, if given."""
 
     def __init__(self, program, columns, rows, answer=None, **settings):
-        self.master, self.slave = pty.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-        self.answer = answer
-        self.output = b""
-        self.proc = subprocess.Popen([program], stdin=self.slave, stdout=self.slave,
-                                     stderr=subprocess.PIPE, start_new_session=True,
-                                     env=environment(INTRO_DISPLAY="terminal", **settings))
-
-    def read(self, timeout=0.05):
-        if select.select([self.master], [], [], timeout)[0]:
-            try:
-                self.output += os.read(self.master, 1 << 16)
-            except OSError:
-                return
-            if self.answer and QUERY in self.output:
-                os.write(self.master, self.answer)
-                self.answer = None
-
-    def read_until(self, found, what, timeout=20):
-        end = time.time() + timeout
-        while not found(self.output):
-            if time.time() > end or self.proc.poll() is not None and not found(self.output):
-                self.read(0.2)
-                if found(self.output):
-                    return
-                raise AssertionError("no %s; last bytes %r" % (what, self.output[-200:]))
-            self.read()
-
-    def finish(self, timeout=20):
-        end = time.time() + timeout
-        while self.proc.poll() is None:
-            if time.time() > end:
-                self.proc.kill()
-                raise AssertionError("the program did not end")
-            self.read()
-        while select.select([self.master], [], [], 0.05)[0]:
-            try:
-                chunk = os.read(self.master, 1 << 16)
-            except OSError:
-                break
-            if not chunk:
-                break
-            self.output += chunk
-        stderr = self.proc.stderr.read().decode()
-        self.proc.stderr.close()
-        os.close(self.slave)
-        os.close(self.master)
-        return self.proc.returncode, stderr
+        super().__init__(program, columns, rows, answer, QUERY, **settings)
 
     def show(self):
         return self.output[self.output.index(ALTERNATE):self.output.rindex(NORMAL)]

@@ -1,47 +1,33 @@
 """The intro on a real terminal (a pseudo-terminal): raw keys, and the terminal put back as it was
 on every way out."""
 import os
-import pty
 import signal
 import subprocess
-import termios
 import time
 import unittest
 
-from common import SCROLLER, environment
+from common import SCROLLER, Pty, environment
 
 
 KEYCODES = os.environ.get("KEYCODES")
 
 
-class Terminal:
+class Terminal(Pty):
+    """The program on an 80 x 24 pseudo-terminal, headless unless asked otherwise."""
+
     def __init__(self, program=SCROLLER, **settings):
-        self.master, self.slave = pty.openpty()
-        self.before = termios.tcgetattr(self.slave)
-        self.output = b""
-        self.proc = subprocess.Popen([program], stdin=self.slave, stdout=self.slave,
-                                     stderr=subprocess.PIPE, env=environment(**settings),
-                                     start_new_session=True)
+        settings.setdefault("INTRO_DISPLAY", "headless")
+        super().__init__(program, 80, 24, **settings)
 
     def read_until(self, text, timeout=10):
-        end = time.time() + timeout
-        while text not in self.output:
-            if time.time() > end:
-                raise AssertionError("no %r on the terminal; it shows %r" % (text, self.output[-300:]))
-            import select
-            if select.select([self.master], [], [], 0.1)[0]:
-                self.output += os.read(self.master, 65536)
+        super().read_until(lambda o: text in o, repr(text), timeout)
 
     def type(self, keys):
         os.write(self.master, keys)
 
     def finish(self, timeout=10):
-        status = self.proc.wait(timeout=timeout)
-        self.proc.stderr.close()
-        after = termios.tcgetattr(self.slave)
-        os.close(self.slave)
-        os.close(self.master)
-        return status, after
+        status, _ = super().finish(timeout)
+        return status, self.after
 
 
 class TerminalTest(unittest.TestCase):
