@@ -2,7 +2,8 @@
 # Prints what the presentation costs on this machine, every figure in one run. Run after
 # scripts/setup.sh --tests:
 #   bench/presentation.sh [BUILD_DIR]
-# Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key): headless;
+# Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key): headless,
+# beside a loop that only sleeps to the same retrace edges (bench/edge_sleep), the floor of its CPU;
 # in a window under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160 (a 4K screen in full screen),
 # beside a bare SDL loop (bench/bare_loop) at the same size, first with SDL's software renderer,
 # then with its OpenGL renderer (on Mesa's software rasteriser where there is no GPU), with the X
@@ -71,6 +72,8 @@ start_cpu=$(env INTRO_DISPLAY=headless INTRO_CLOCK=virtual INTRO_KEYS="enter@0 x
   "$scroller" 2>&1 >/dev/null | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
 echo "  of which the start (a 1-pass run): $start_cpu s; the show alone:" \
   "$(echo "$ours $start_cpu $seconds" | awk '{printf "%.2f", $1 - 100 * $2 / $3}') % of a core"
+edge_cpu=$("$build/bench/edge_sleep" "$seconds" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
+echo "  a loop that only sleeps to the same retrace edges (bench/edge_sleep): $(share "$edge_cpu") % of a core"
 
 if command -v Xvfb >/dev/null; then
   start_xvfb
