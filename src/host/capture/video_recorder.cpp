@@ -39,6 +39,7 @@ extern "C" {
 #include "capture/video_recorder.h"
 #include "host/vga.h"
 #include "machine/clock.h"
+#include "machine/machine.h"
 #include "machine/power.h"
 #include "present/sharp_scale.h"
 
@@ -219,9 +220,7 @@ class video_recorder final : public frame_recorder {
     else if (!repeat_until(pts))
       return;
     uint32_t colours[256];
-    for (int i = 0; i < 256; ++i)
-      colours[i] = 0xFF000000u | uint32_t(dac_to_8_bits(dac[i].red)) << 16 |
-                   uint32_t(dac_to_8_bits(dac[i].green)) << 8 | dac_to_8_bits(dac[i].blue);
+    dac_colours(dac, colours);
     // A frame like the one before is sent again as it is: no scaling, no conversion.
     bool same = have_picture_ && std::memcmp(pixels, last_pixels_, visible_bytes) == 0 &&
                 std::memcmp(colours, last_colours_, sizeof colours) == 0;

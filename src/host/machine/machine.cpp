@@ -261,8 +261,7 @@ namespace {
 // Every death by a signal ends here: tidied up, then killed by it, as the shell expects.
 [[noreturn]] void die_of(int sig) {
   tidy_up();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  raise_default(sig);
   std::_Exit(128 + sig);
 }
 
@@ -342,8 +341,9 @@ bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours) {
 presenter& machine_presenter() { return *screen; }
 int64_t frames_presented() { return presented; }
 
-void dac_colours(uint32_t out[256]) {
-  const dac_entry* e = dac_entries();
+void dac_colours(uint32_t out[256]) { dac_colours(dac_entries(), out); }
+
+void dac_colours(const dac_entry* e, uint32_t out[256]) {
   for (int i = 0; i < 256; ++i)
     out[i] = 0xFF000000u | uint32_t(dac_to_8_bits(e[i].red)) << 16 |
              uint32_t(dac_to_8_bits(e[i].green)) << 8 | dac_to_8_bits(e[i].blue);

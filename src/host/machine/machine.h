@@ -10,6 +10,7 @@
 namespace host {
 
 class presenter;
+struct dac_entry;
 
 // Starts the machine from the INTRO_* environment unless it runs already.
 void ensure_started();
@@ -63,5 +64,7 @@ int64_t frames_presented();
 
 // The DAC's 256 entries as the screen shows them, 0xFFRRGGBB.
 void dac_colours(uint32_t out[256]);
+// The same for entries given (a recorder's copy of the DAC).
+void dac_colours(const dac_entry* entries, uint32_t out[256]);
 
 }  // namespace host

@@ -29,12 +29,7 @@ void handle(int sig, void (*handler)(int), int flags) {
 [[noreturn]] void die_now(int sig) {
   terminal_restore_modes();
   remove_unfinished_outputs();
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
+  raise_default(sig);
   _exit(128 + sig);
 }
 
@@ -57,12 +52,7 @@ void on_alarm(int) {
 void on_stop(int) {
   int saved_errno = errno;
   terminal_suspend();
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stops here (unless the process group is orphaned) until SIGCONT
+  raise_default(SIGTSTP);  // stops here (unless the process group is orphaned) until SIGCONT
   handle(SIGTSTP, on_stop, SA_RESTART);
   continued = 1;
   errno = saved_errno;
@@ -71,6 +61,16 @@ void on_stop(int) {
 void on_continue(int) { continued = 1; }
 
 }  // namespace
+
+void raise_default(int sig) {
+  signal(sig, SIG_DFL);
+  // Inside a handler its own signal is blocked (unless SA_NODEFER): it must reach the process now.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
 
 void install_signal_handlers() {
   // No SA_RESTART: a sleep or read ends, so that the signal is seen at once. SA_NODEFER: a second

@@ -24,4 +24,8 @@ bool take_continued();
 // A machine started afresh has received nothing.
 void forget_signals();
 
+// `sig` with its default action, unblocked, at once: death, or a stop until SIGCONT (and then
+// the handler is gone). Safe in a signal handler.
+void raise_default(int sig);
+
 }  // namespace host
