@@ -21,6 +21,10 @@ frames=701
 seconds=10.0
 ticks=$(getconf CLK_TCK)
 
+cpu_of() {  # the CPU seconds of the stats line on stdin ("... cpu 0.123 s ...")
+  sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p'
+}
+
 share() {  # share CPU_SECONDS: as a percentage of one core over the show
   echo "$1 $seconds" | awk '{printf "%.2f", 100 * $1 / $2}'
 }
@@ -41,7 +45,7 @@ show() {  # show LABEL VAR=VALUE...: one 10-second show; sets $ours and $ours_x,
   before=$(x_cpu)
   line=$(env "$@" INTRO_STATS=1 INTRO_KEYS="enter@0 x@$frames" "$scroller" 2>&1 >/dev/null | tail -n 1)
   ours_x=$(x_share_since "$before")
-  ours=$(share "$(echo "$line" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')")
+  ours=$(share "$(echo "$line" | cpu_of)")
   echo "$label: $ours % of a core (+$ours_x % X); ${line#*: }"
 }
 
@@ -50,7 +54,7 @@ bare() {  # bare WIDTH HEIGHT VAR=VALUE...: the bare loop; sets $bare and $bare_
   h=$2
   shift 2
   before=$(x_cpu)
-  cpu=$(env "$@" "$build/bench/bare_loop" "$w" "$h" "$seconds" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
+  cpu=$(env "$@" "$build/bench/bare_loop" "$w" "$h" "$seconds" | cpu_of)
   bare_x=$(x_share_since "$before")
   bare=$(share "$cpu")
 }
@@ -69,10 +73,10 @@ echo "machine: $(nproc) cores, $(uname -r)"
 show "headless" INTRO_DISPLAY=headless
 # The process's start alone (loading its libraries, the font), which the figure above includes.
 start_cpu=$(env INTRO_DISPLAY=headless INTRO_CLOCK=virtual INTRO_KEYS="enter@0 x@1" INTRO_STATS=1 \
-  "$scroller" 2>&1 >/dev/null | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
+  "$scroller" 2>&1 >/dev/null | cpu_of)
 echo "  of which the start (a 1-pass run): $start_cpu s; the show alone:" \
   "$(echo "$ours $start_cpu $seconds" | awk '{printf "%.2f", $1 - 100 * $2 / $3}') % of a core"
-edge_cpu=$("$build/bench/edge_sleep" "$seconds" | sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p')
+edge_cpu=$("$build/bench/edge_sleep" "$seconds" | cpu_of)
 echo "  a loop that only sleeps to the same retrace edges (bench/edge_sleep): $(share "$edge_cpu") % of a core"
 
 if command -v Xvfb >/dev/null; then

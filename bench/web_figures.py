@@ -15,7 +15,12 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
 build_web, build = sys.argv[1], sys.argv[2]
-scroller = os.path.join(build, "scroller")
+# The program tests' way of running the intro and starting an X server; their module takes the
+# intro from SCROLLER as it is imported.
+os.environ["SCROLLER"] = os.path.join(build, "scroller")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "program"))
+from common import SCROLLER, environment, start_xvfb  # noqa: E402
+
 ticks = os.sysconf("SC_CLK_TCK")
 frames = 701  # 10 seconds of refreshes
 virtual_passes = 200000
@@ -102,26 +107,14 @@ print("page, real clock, canvas %dx%d CSS px: refresh %s Hz (goal 70.086 +- 0.1 
 print("page, real clock: browser %.1f %% of a core (all its processes over %.1f s); the program itself %s s"
       % (100 * cpu / seconds, seconds, stats_field(line, r"cpu ([\d.]+) s")))
 
-xvfb = None
 if subprocess.run(["sh", "-c", "command -v Xvfb"], capture_output=True).returncode == 0:
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stderr=subprocess.DEVNULL)
-    os.close(w)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(r, 64)
-        if not chunk:
-            break
-        display += chunk
-    os.close(r)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
-    env.update(DISPLAY=":" + display.decode().strip(), SDL_RENDER_DRIVER="software",
-               SDL_FRAMEBUFFER_ACCELERATION="0", INTRO_DISPLAY="window", INTRO_SCALE=str(scale),
-               INTRO_KEYS="enter@0 x@%d" % frames, INTRO_STATS="1")
+    xvfb, display = start_xvfb("1920x1080")
+    env = environment(DISPLAY=display, SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0",
+                      INTRO_DISPLAY="window", INTRO_SCALE=str(scale),
+                      INTRO_KEYS="enter@0 x@%d" % frames, INTRO_STATS="1")
     x_before = cpu_seconds([xvfb.pid])
     start = time.monotonic()
-    native = subprocess.run([scroller], env=env, capture_output=True, timeout=60)
+    native = subprocess.run([SCROLLER], env=env, capture_output=True, timeout=60)
     seconds = time.monotonic() - start
     x_cpu = cpu_seconds([xvfb.pid]) - x_before
     line = native.stderr.decode().strip().splitlines()[-1]
@@ -134,10 +127,8 @@ if subprocess.run(["sh", "-c", "command -v Xvfb"], capture_output=True).returnco
 
 line, cpu, seconds, size = page_run("clock=virtual&keys=enter@0%%20x@%d&stats=1" % virtual_passes)
 page_rate = float(stats_field(line, r"([\d.]+) frames a second") or 0)
-env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
-env.update(INTRO_DISPLAY="headless", INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % virtual_passes,
-           INTRO_STATS="1")
-native = subprocess.run([scroller], env=env, capture_output=True, timeout=120)
+env = environment(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % virtual_passes, INTRO_STATS="1")
+native = subprocess.run([SCROLLER], env=env, capture_output=True, timeout=120)
 native_rate = float(stats_field(native.stderr.decode(), r"([\d.]+) frames a second"))
 print("virtual clock, %d passes: page %.0f passes a second, native headless %.0f: %.2f of native (goal at least 0.33)"
       % (virtual_passes, page_rate, native_rate, page_rate / native_rate))

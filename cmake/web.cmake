@@ -1,9 +1,6 @@
 # The browser as the host's platform (an emcmake build): the host's link options, and the page
 # for a program.
 
-set(QUORVEL_WEB_DIR ${CMAKE_CURRENT_LIST_DIR}/web CACHE INTERNAL "The page template")
-
-
 # What every program on the host needs in a page. ASYNCIFY lets the program's waits (retrace,
 # keys, clock) hand the browser its turn and carry on where they were; the program is started,
 # and its end reported, by the page's own start code.
@@ -47,7 +44,8 @@ function(quorvel_web_page target)
   set(TITLE ${page_TITLE})
   set(NAME ${name})
   set(NAME_TARGET ${target})
-  configure_file(${QUORVEL_WEB_DIR}/page.html.in ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.page.html @ONLY)
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web/page.html.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.page.html @ONLY)
   file(GENERATE OUTPUT $<TARGET_FILE_DIR:${target}>/${name}.html
        INPUT ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.page.html)
 endfunction()
