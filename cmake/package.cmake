@@ -23,7 +23,14 @@ if(CMAKE_DL_LIBS)
   set(CMAKE_DL_LIBS_FLAG "-l${CMAKE_DL_LIBS}")
 endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvel.pc.in ${PROJECT_BINARY_DIR}/quorvel.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/quorvel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# `cmake --install --prefix P` names another prefix than the configured one: the file says the one
+# it is installed under.
+install(CODE "
+  file(READ \"${PROJECT_BINARY_DIR}/quorvel.pc\" pc)
+  string(REGEX REPLACE \"^prefix=[^\n]*\" \"prefix=\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/install/quorvel.pc\" \"\${pc}\")
+")
+install(FILES ${PROJECT_BINARY_DIR}/install/quorvel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # The installed font is the one built from the art (a subproject's, if its consumer built it).
 if(INTRO_PROGRAMS)

@@ -2,6 +2,8 @@
 // intro: a small toolkit for mode 13h effects (320 x 200, 256 colours) in DOS terms, on an
 // emulated VGA. Programs include this header alone and link quorvel::intro (CMake) or
 // `pkg-config --cflags --libs --static quorvel`; the DOS console (host/console.h) comes with it.
+// The toolkit's routines are in namespace intro (`using namespace intro;`), the DOS calls of the
+// host in namespace host (host::kbhit).
 //
 // HOW A PROGRAM RUNS
 //   The machine starts at the program's first call into the toolkit or the host, from the INTRO_*

@@ -43,6 +43,11 @@ case "$route" in
       if find "$stage/include" -name "$f" | grep -q .; then echo "stage: private $f installed"; exit 1; fi
     done
     cmp "$stage/share/quorvel/quorvel.dat" "$work/stage-build/quorvel.dat"
+    # Installed under another prefix than the configured one, the pkg-config file names that one.
+    rm -rf "$work/elsewhere"
+    cmake --install "$work/stage-build" --prefix "$work/elsewhere" >/dev/null
+    included=$(PKG_CONFIG_PATH="$work/elsewhere/lib/pkgconfig" pkg-config --variable=includedir quorvel)
+    [ "$included" = "$work/elsewhere/include/quorvel" ] || { echo "stage: includedir $included"; exit 1; }
     echo "stage: installed into $stage"
     ;;
   find_package)
