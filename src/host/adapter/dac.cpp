@@ -25,8 +25,7 @@ uint8_t& component(dac_entry& e, uint8_t which) {
 }  // namespace
 
 void dac_reset(const power_up&) {
-  std::memcpy(entries, default_palette, sizeof entries);  // the BIOS loads it at boot
-  ++generation;
+  dac_load_default_palette();  // the BIOS loads it at boot
   read_index = read_component = write_index = write_component = 0;
   entry_watcher = nullptr;
 }
