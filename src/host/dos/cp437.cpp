@@ -26,4 +26,11 @@ const char* const cp437_high_utf8[128] = {
     "\xe2\x96\xa0", "\xc2\xa0",
 };
 
+uint8_t cp437_from_utf8(std::string_view character) {
+  if (character.size() == 1) return uint8_t(character[0]) < 0x80 ? uint8_t(character[0]) : 0;
+  for (int i = 0; i < 128; ++i)
+    if (character == cp437_high_utf8[i]) return uint8_t(0x80 + i);
+  return 0;
+}
+
 }  // namespace host

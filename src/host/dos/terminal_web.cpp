@@ -54,14 +54,6 @@ constexpr page_key page_keys[] = {
     {"F12", key_f12},
 };
 
-// One character typed, as code page 437; 0 if the code page has none for it.
-uint8_t cp437_of(std::string_view utf8) {
-  if (utf8.size() == 1) return uint8_t(utf8[0]) < 0x80 ? uint8_t(utf8[0]) : 0;
-  for (int i = 0; i < 128; ++i)
-    if (utf8 == cp437_high_utf8[i]) return uint8_t(0x80 + i);
-  return 0;
-}
-
 bool letter(std::string_view key) {
   return key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'));
 }
@@ -89,7 +81,7 @@ bool bios_key_of(const EmscriptenKeyboardEvent& e, bios_key& out) {
       return true;
     }
   if (e.ctrlKey || e.altKey) return false;
-  uint8_t c = cp437_of(key);
+  uint8_t c = cp437_from_utf8(key);
   if (c == 0) return false;
   out = {c, 0};
   return true;

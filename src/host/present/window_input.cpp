@@ -38,16 +38,6 @@ constexpr int mouse_columns = mouse_x_max + 1, mouse_rows = mouse_y_max + 1;
 
 window_key typed(bios_key k) { return {window_key_action::type, k}; }
 
-// One UTF-8 character as code page 437, or 0 if the code page has none for it.
-uint8_t cp437_from_utf8(const char* utf8, size_t length) {
-  if (length == 1) return uint8_t(utf8[0]) < 0x80 ? uint8_t(utf8[0]) : 0;
-  for (int i = 0; i < 128; ++i) {
-    const char* c = cp437_high_utf8[i];
-    if (std::strlen(c) == length && std::memcmp(c, utf8, length) == 0) return uint8_t(0x80 + i);
-  }
-  return 0;
-}
-
 // The length of the UTF-8 sequence a byte leads; a stray continuation byte counts as one.
 size_t utf8_length(unsigned char lead) {
   return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
@@ -86,7 +76,7 @@ std::string typed_text_cp437(const char* utf8) {
   for (const char* p = utf8; *p;) {
     size_t n = utf8_length(static_cast<unsigned char>(*p));
     if (std::strlen(p) < n) break;  // a character cut short ends the text
-    if (uint8_t c = cp437_from_utf8(p, n)) out += char(c);
+    if (uint8_t c = cp437_from_utf8({p, n})) out += char(c);
     p += n;
   }
   return out;
