@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "host/mouse.h"
+
 namespace host {
 namespace {
 
@@ -217,7 +219,7 @@ void terminal_key_decoder::mouse(int code, int column, int row, bool press,
                                  std::vector<terminal_event>& out) {
   // The low two bits name the button (3: none, in a motion report); 64 marks the wheel.
   constexpr int motion = 32, wheel = 64;
-  constexpr uint16_t driver_bits[3] = {1, 4, 2};  // left, middle, right as the driver counts them
+  constexpr uint16_t driver_bits[3] = {mouse_button_left, mouse_button_middle, mouse_button_right};
   int button = code & 3;
   if (!(code & (motion | wheel)) && button < 3) {
     if (press)
