@@ -1,6 +1,7 @@
 #include "dos/terminal_keys.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "host/mouse.h"
 
@@ -71,6 +72,14 @@ void push_key(bios_key k, std::vector<terminal_event>& out) {
   terminal_event e;
   e.kind = terminal_event::key;
   e.typed = k;
+  out.push_back(e);
+}
+
+void push_reply(char kind, std::string text, std::vector<terminal_event>& out) {
+  terminal_event e;
+  e.kind = terminal_event::reply;
+  e.reply_kind = kind;
+  e.reply_text = std::move(text);
   out.push_back(e);
 }
 
@@ -160,13 +169,7 @@ void terminal_key_decoder::finish(std::vector<terminal_event>& out) {
     return;
   }
   if (kind == apc_introducer) {
-    if (s.size() >= 5 && s[2] == 'G') {
-      terminal_event e;
-      e.kind = terminal_event::reply;
-      e.reply_kind = 'G';
-      e.reply_text = s.substr(3, s.size() - 5);
-      out.push_back(e);
-    }
+    if (s.size() >= 5 && s[2] == 'G') push_reply('G', s.substr(3, s.size() - 5), out);
     return;
   }
   if (kind == csi_introducer && s[2] == '[') {
@@ -178,13 +181,7 @@ void terminal_key_decoder::finish(std::vector<terminal_event>& out) {
   std::string parameters = s.substr(marker ? 3 : 2, s.size() - (marker ? 4 : 3));
   std::vector<int> p = numbers(parameters);
   if (marker == '?') {
-    if (final == 'c') {
-      terminal_event e;
-      e.kind = terminal_event::reply;
-      e.reply_kind = 'c';
-      e.reply_text = parameters;
-      out.push_back(e);
-    }
+    if (final == 'c') push_reply('c', parameters, out);
     return;
   }
   if (marker == '<') {
@@ -192,11 +189,7 @@ void terminal_key_decoder::finish(std::vector<terminal_event>& out) {
     return;
   }
   if (kind == csi_introducer && final == window_report) {
-    terminal_event e;
-    e.kind = terminal_event::reply;
-    e.reply_kind = window_report;
-    e.reply_text = parameters;
-    out.push_back(e);
+    push_reply(window_report, parameters, out);
     return;
   }
   if (kind == csi_introducer && final == 'Z' && parameters.empty()) {
