@@ -21,15 +21,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
-from common import start_xvfb  # noqa: E402
+from common import DUMP_BYTES, SCROLLER, environment, start_xvfb  # noqa: E402
 
-SCROLLER = os.environ["SCROLLER"]
 SAVEPART_FULL = os.environ["SAVEPART_FULL"]
 SANITIZED = os.environ.get("SANITIZED") == "1"
 
 PROMPT = b"press enter to start....!"
 FAREWELL = b"see you on planet quorvel"
-DUMP_BYTES = 65536 + 768
 TEXT_COLOUR = 33  # every text of the show; the stars are 1-3
 NOBODY = 65534
 LAST_FRAME = 323216023145  # the last retrace a script may name
@@ -38,14 +36,6 @@ SCREEN_ENTER = b"\033[?1049h"  # the terminal display's alternate screen, and ba
 SCREEN_LEAVE = b"\033[?1049l"
 
 results = []  # (fault, phase, exit status, stty -g as before, nothing left running, outputs)
-
-
-def environment(**settings):
-    """No INTRO_* of the caller's, headless unless asked otherwise."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
-    env.setdefault("INTRO_DISPLAY", "headless")
-    env.update(settings)
-    return env
 
 
 def status_text(code):
