@@ -7,7 +7,8 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, environment, run, scripted_show, start_xvfb
+from common import (SCROLLER, dump_rgb, environment, first_difference, run, scripted_show,
+                    start_xvfb)
 
 GIFDUMP = os.environ["GIFDUMP"]
 
@@ -23,23 +24,11 @@ def round100(refreshes):
     return round(refreshes * 359200 / 25175000 * 100)
 
 
-def dump_rgb(dump):
-    """The 320 x 200 pixels of a dump through its DAC, three bytes a pixel."""
-    colours = [bytes((c * 255 + 31) // 63 for c in dump[65536 + 3 * i:65536 + 3 * i + 3])
-               for i in range(256)]
-    return b"".join(colours[p] for p in dump[:64000])
-
-
 def gifdump(*args):
     r = subprocess.run([GIFDUMP, *args], capture_output=True, timeout=60)
     if r.returncode != 0:
         raise AssertionError("gifdump %s: %s" % (" ".join(args), r.stderr.decode()))
     return r.stdout.decode()
-
-
-def first_difference(a, b):
-    i = next(i for i in range(min(len(a), len(b))) if a[i] != b[i]) // 3
-    return "pixel x %d y %d" % (i % 320, i // 320)
 
 
 class Recording:

@@ -43,6 +43,19 @@ def palette_entry(dump, entry):
     return tuple(dump[base:base + 3])
 
 
+def dump_rgb(dump):
+    """The 320 x 200 pixels of a dump through its DAC, three bytes a pixel."""
+    colours = [bytes((c * 255 + 31) // 63 for c in dump[65536 + 3 * i:65536 + 3 * i + 3])
+               for i in range(256)]
+    return b"".join(colours[p] for p in dump[:64000])
+
+
+def first_difference(a, b):
+    """Where two pictures of three bytes a pixel first differ."""
+    i = next(i for i in range(min(len(a), len(b))) if a[i] != b[i]) // 3
+    return "pixel x %d y %d" % (i % 320, i // 320)
+
+
 def start_xvfb(screen="1280x1024"):
     """A private X server on a free display, its one screen WIDTHxHEIGHT: (process, ":N")."""
     r, w = os.pipe()

@@ -10,7 +10,7 @@ import tempfile
 import unittest
 from fractions import Fraction
 
-from common import SCROLLER, environment, run, scripted_show
+from common import SCROLLER, dump_rgb, environment, first_difference, run, scripted_show
 
 SCALEDPSNR = os.environ["SCALEDPSNR"]
 
@@ -46,18 +46,6 @@ def frame_hashes(path):
     r = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "framemd5", "-"],
                        capture_output=True, timeout=120, check=True)
     return [line for line in r.stdout.decode().splitlines() if not line.startswith("#")]
-
-
-def dump_rgb(dump):
-    """The 320 x 200 pixels of a dump through its DAC, three bytes a pixel."""
-    colours = [bytes((c * 255 + 31) // 63 for c in dump[65536 + 3 * i:65536 + 3 * i + 3])
-               for i in range(256)]
-    return b"".join(colours[p] for p in dump[:64000])
-
-
-def first_difference(a, b):
-    i = next(i for i in range(min(len(a), len(b))) if a[i] != b[i]) // 3
-    return "pixel x %d y %d" % (i % 320, i // 320)
 
 
 def psnr_of_scaled(dump, frame, width, height):
