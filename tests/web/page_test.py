@@ -20,9 +20,10 @@ except ImportError:
     print("python3-selenium is not installed (scripts/web.sh --test installs it)")
     sys.exit(77)
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
+from common import DUMP_BYTES, run  # noqa: E402
+
 PAGES = os.environ["PAGES"]
-SCROLLER = os.environ["SCROLLER"]
-DUMP_BYTES = 65536 + 768
 WIDTH, HEIGHT = 320, 200
 HEADER_ROWS = range(90, 130)  # the three header lines, drawn in colour 33
 TEXT_COLOUR = 33
@@ -86,17 +87,10 @@ def type_keys(keys):
     ActionChains(browser).send_keys(keys).perform()
 
 
-def native(**settings):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
-    env["INTRO_DISPLAY"] = "headless"
-    env.update(settings)
-    return subprocess.run([SCROLLER], capture_output=True, timeout=60, env=env)
-
-
 def native_dump(passes):
     with tempfile.TemporaryDirectory() as tmp:
         dump = os.path.join(tmp, "show.dump")
-        r = native(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % passes, INTRO_DUMP=dump)
+        r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % passes, INTRO_DUMP=dump)
         assert r.returncode == 0, r.stderr
         with open(dump, "rb") as f:
             return f.read()
@@ -140,14 +134,14 @@ class Console(unittest.TestCase):
     def test_the_text_before_and_after_the_show_is_the_native_programs(self):
         open_page("scroller.html", "clock=virtual&keys=enter@0%20x@3")
         self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
-        r = native(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@3")
+        r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@3")
         self.assertEqual(quorvel("console"), r.stdout.decode("utf-8"))
 
     def test_the_greeting_waits_at_the_prompt_as_at_a_terminal(self):
         open_page("scroller.html")
         prompt = "press enter to start....!"
         wait_for(lambda: (quorvel("console") or "").endswith(prompt), "the prompt")
-        r = native(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@1")
+        r = run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@1")
         text = r.stdout.decode("utf-8")
         self.assertEqual(quorvel("console"), text[:text.index(prompt) + len(prompt)])
         shown = screen_text()
@@ -309,7 +303,7 @@ class Settings(unittest.TestCase):
                 if environment is None:
                     expected = 'scroller: dump="show.dump": dump accepts 1\n'
                 else:
-                    r = native(**environment)
+                    r = run(**environment)
                     self.assertEqual(r.returncode, 2)
                     expected = r.stderr.decode()
                 self.assertEqual(quorvel("stderr"), expected)
