@@ -87,6 +87,16 @@ def type_keys(keys):
     ActionChains(browser).send_keys(keys).perform()
 
 
+def start_the_show():
+    """The intro's page up to its show: the prompt, Enter, the canvas up; returns the canvas."""
+    open_page("scroller.html")
+    wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+    type_keys(Keys.ENTER)
+    canvas = browser.find_element(By.ID, "canvas")
+    wait_for(canvas.is_displayed, "the show")
+    return canvas
+
+
 def native_dump(passes):
     with tempfile.TemporaryDirectory() as tmp:
         dump = os.path.join(tmp, "show.dump")
@@ -171,11 +181,7 @@ class Dumps(unittest.TestCase):
 
 class TypedKeys(unittest.TestCase):
     def test_enter_starts_the_show_a_key_ends_it_and_the_farewell_stays(self):
-        open_page("scroller.html")
-        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
-        type_keys(Keys.ENTER)
-        canvas = browser.find_element(By.ID, "canvas")
-        wait_for(canvas.is_displayed, "the show's canvas")
+        canvas = start_the_show()
         time.sleep(1)
 
         # The page's picture: the header texts where the native frame has them, and the stars.
@@ -222,20 +228,14 @@ class TypedKeys(unittest.TestCase):
         # Any key ends the show, an extended one (0, then its scan code) as well.
         for key in (Keys.ESCAPE, Keys.F1, Keys.ARROW_UP, "q", Keys.SPACE):
             with self.subTest(key=repr(key)):
-                open_page("scroller.html")
-                wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
-                type_keys(Keys.ENTER)
-                wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+                start_the_show()
                 type_keys(key)
                 self.assertEqual(wait_for_end(), 0)
                 self.assertIn("see you on planet quorvel", quorvel("console"))
 
 
     def test_ctrl_c_in_the_show_breaks_off_without_a_farewell(self):
-        open_page("scroller.html")
-        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
-        type_keys(Keys.ENTER)
-        wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+        start_the_show()
         ActionChains(browser).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
         self.assertEqual(wait_for_end(), 128 + 2)  # died of SIGINT, as a shell reports it
         self.assertTrue(quorvel("console").endswith("press enter to start....!^C\n"))
@@ -244,11 +244,7 @@ class TypedKeys(unittest.TestCase):
 
 class Screen(unittest.TestCase):
     def test_alt_enter_is_the_pages_full_screen_key_and_the_picture_follows_the_page(self):
-        open_page("scroller.html")
-        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
-        type_keys(Keys.ENTER)
-        canvas = browser.find_element(By.ID, "canvas")
-        wait_for(canvas.is_displayed, "the show")
+        canvas = start_the_show()
         ActionChains(browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
         wait_for(lambda: browser.execute_script("return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
                  "full screen")
