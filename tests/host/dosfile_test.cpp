@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "machine_fixture.h"
+#include "test_files.h"
 
 using namespace host;
 
@@ -21,10 +20,7 @@ class dos_streams : public machine_test {
  protected:
   void SetUp() override {
     machine_test::SetUp();
-    folder = testing::TempDir() + "dosfile-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = fresh_test_folder("dosfile");
   }
 
   void TearDown() override { std::filesystem::remove_all(folder); }
@@ -35,12 +31,6 @@ class dos_streams : public machine_test {
     std::string p = path("in");
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
-  }
-
-  std::string bytes_of(const std::string& p) const {
-    std::ostringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
   }
 
   std::string folder;

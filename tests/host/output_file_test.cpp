@@ -8,8 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "test_files.h"
 
 using namespace host;
 
@@ -18,20 +19,11 @@ namespace {
 class output_files : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = testing::TempDir() + "output-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = fresh_test_folder("output");
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   std::string path(const char* name) const { return folder + "/" + name; }
-
-  static std::string bytes_of(const std::string& p) {
-    std::ostringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-  }
 
   // The names in the folder, sorted, so that a temporary file left behind shows.
   std::string listing() const {

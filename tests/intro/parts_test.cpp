@@ -7,13 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/vga.h"
 #include "intro.h"
 #include "machine_fixture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -47,12 +47,6 @@ class parts : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   void write(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
-  std::string bytes_of(const std::string& p) const {
-    std::ostringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-  }
 
   // The window as it should be once `cols` (in loading order, T for none) have been pasted at
   // (posx, posy) with yy + 1 rows a column.

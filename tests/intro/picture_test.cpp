@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "host/vga.h"
 #include "intro.h"
 #include "machine_fixture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -169,10 +169,9 @@ class picture_death : public picture {
   std::string stdout_file = testing::TempDir() + "picture-stdout-" + std::to_string(getpid());
 
   std::string written() {
-    std::ostringstream s;
-    s << std::ifstream(stdout_file, std::ios::binary).rdbuf();
+    std::string bytes = bytes_of(stdout_file);
     std::remove(stdout_file.c_str());
-    return s.str();
+    return bytes;
   }
 };
 

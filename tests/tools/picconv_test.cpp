@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <png.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -13,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 #include "host/vga.h"
 #include "intro.h"
 #include "machine_fixture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -98,20 +97,11 @@ image read_png(const std::string& path) {
   return img;
 }
 
-std::string bytes_of(const std::string& path) {
-  std::ostringstream s;
-  s << std::ifstream(path, std::ios::binary).rdbuf();
-  return s.str();
-}
-
 class picconv : public ::testing::Test {
  protected:
   void SetUp() override {
     host::power_on(virtual_machine());
-    folder = testing::TempDir() + "picconv-" + std::to_string(getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = fresh_test_folder("picconv");
   }
 
   void TearDown() override {
