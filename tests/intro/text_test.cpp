@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine_fixture.h"
+#include "solid_glyphs.h"
 #include "intro/screen.h"
 
 using namespace intro;
@@ -19,9 +20,7 @@ class text_test : public machine_test {
   void SetUp() override {
     machine_test::SetUp();
     vga();
-    for (int ch = 0; ch < 256; ++ch)
-      if (const glyph_table* g = glyph_of(uint8_t(ch)))
-        std::memset(const_cast<glyph_table*>(g), '1', sizeof(glyph_table));
+    make_every_glyph_solid();
   }
 
   // The window as it must look with squares at these glyph positions, in colour 7.

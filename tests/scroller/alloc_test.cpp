@@ -13,6 +13,7 @@
 #include "machine_fixture.h"
 #include "scroll.h"
 #include "show.h"
+#include "solid_glyphs.h"
 
 namespace {
 
@@ -62,10 +63,7 @@ class allocations_test : public ::testing::Test {
   void SetUp() override {
     host::power_on(virtual_machine({{key_frame, 'x', 0}}));
     intro::vga();
-    // Every glyph all ink, so that the texts and the scroller draw as much as they can.
-    for (int ch = 0; ch < 256; ++ch)
-      if (const intro::glyph_table* g = intro::glyph_of(uint8_t(ch)))
-        std::memset(const_cast<intro::glyph_table*>(g), '1', sizeof(intro::glyph_table));
+    make_every_glyph_solid();  // so that the texts and the scroller draw as much as they can
     intro::initstars();
   }
   void TearDown() override { counting = false; }

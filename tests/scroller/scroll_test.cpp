@@ -8,6 +8,7 @@
 #include "intro.h"
 #include "machine_fixture.h"
 #include "show.h"
+#include "solid_glyphs.h"
 
 using namespace intro;
 
@@ -19,9 +20,7 @@ class scroll_test : public machine_test {
     machine_test::SetUp();
     std::memcpy(saved_, scroller::text, sizeof saved_);
     vga();
-    for (int ch = 0; ch < 256; ++ch)
-      if (const glyph_table* g = glyph_of(uint8_t(ch)))
-        std::memset(const_cast<glyph_table*>(g), '1', sizeof(glyph_table));
+    make_every_glyph_solid();
   }
   void TearDown() override { std::memcpy(scroller::text, saved_, sizeof saved_); }
 
