@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "adapter/dac.h"
 #include "host/vga.h"
+#include "machine/machine.h"
 #include "present/sharp_scale.h"
 
 namespace {
@@ -41,12 +43,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "scaledpsnr: %s is not %d x %d rgb24 pixels\n", argv[4], width, height);
     return 1;
   }
+  host::dac_entry dac[256];
+  static_assert(sizeof dac == 768, "a dump's DAC is three bytes an entry");
+  std::memcpy(dac, dump.data() + host::video_window_size, sizeof dac);
   uint32_t colours[256];
-  const uint8_t* dac = dump.data() + host::video_window_size;
-  for (int i = 0; i < 256; ++i)
-    colours[i] = 0xFF000000u | uint32_t(host::dac_to_8_bits(dac[3 * i])) << 16 |
-                 uint32_t(host::dac_to_8_bits(dac[3 * i + 1])) << 8 |
-                 host::dac_to_8_bits(dac[3 * i + 2]);
+  host::dac_colours(dac, colours);
   host::sharp_scaler scaler;
   scaler.resize(width, height);
   std::vector<uint32_t> source(host::visible_bytes), scaled(size_t(width) * size_t(height));
