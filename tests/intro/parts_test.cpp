@@ -33,10 +33,10 @@ std::string lines(const std::vector<int>& numbers) {
 // Every byte differs from its neighbours, so a pixel drawn one place off shows.
 uint8_t background(size_t offset) { return uint8_t(offset * 7 + offset / 320); }
 
-class parts : public ::testing::Test {
+class parts : public machine_test {
  protected:
   void SetUp() override {
-    host::power_on(virtual_machine());
+    machine_test::SetUp();
     intro::vga();
     for (size_t i = 0; i < host::video_window_size; ++i) host::video_window[i] = background(i);
     folder = testing::TempDir() + "parts-" + std::to_string(getpid());

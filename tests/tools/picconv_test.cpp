@@ -97,10 +97,10 @@ image read_png(const std::string& path) {
   return img;
 }
 
-class picconv : public ::testing::Test {
+class picconv : public machine_test {
  protected:
   void SetUp() override {
-    host::power_on(virtual_machine());
+    machine_test::SetUp();
     folder = fresh_test_folder("picconv");
   }
 
