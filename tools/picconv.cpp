@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "adapter/dac.h"
 #include "capture/output_file.h"
 
 namespace {
@@ -151,8 +152,7 @@ rgb_pixels as_shown(const std::vector<uint8_t>& file) {
   std::array<uint8_t, palette_entries * 3> colour{};
   for (size_t i = 0; i < colour.size(); ++i) {
     size_t p = palette_offset + i;
-    int level = p < file.size() ? file[p] / 4 : 0;
-    colour[i] = uint8_t((level * 255 + 31) / 63);  // six bits over eight: 0 -> 0, 63 -> 255
+    colour[i] = host::dac_to_8_bits(p < file.size() ? file[p] / 4 : 0);
   }
   std::vector<int> window(window_size, -1);
   for (size_t p = pixels_offset; p < file.size(); ++p)
