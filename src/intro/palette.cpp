@@ -101,12 +101,7 @@ void savepal(int16_t* r, int16_t* g, int16_t* b) {
 }
 
 void setsavepal(const int16_t* r, const int16_t* g, const int16_t* b) {
-  for (int16_t i = 0; i < entries; ++i) {
-    outportb(dac_write_index, uint8_t(i));
-    outportb(dac_data, uint8_t(r[i]));
-    outportb(dac_data, uint8_t(g[i]));
-    outportb(dac_data, uint8_t(b[i]));
-  }
+  for (int16_t i = 0; i < entries; ++i) pal(i, r[i], g[i], b[i]);
 }
 
 }  // namespace intro

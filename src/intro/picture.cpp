@@ -4,9 +4,9 @@
 
 #include "host/console.h"
 #include "host/dosfile.h"
-#include "host/ports.h"
 #include "host/program.h"
 #include "host/vga.h"
+#include "intro/screen.h"
 
 namespace intro {
 
@@ -32,10 +32,7 @@ void ladebild(const char* datname) {
     int r = host::dos_fgetc(file) / 4;
     int g = host::dos_fgetc(file) / 4;
     int b = host::dos_fgetc(file) / 4;
-    host::outportb(host::dac_write_index, uint8_t(entry));
-    host::outportb(host::dac_data, uint8_t(r));
-    host::outportb(host::dac_data, uint8_t(g));
-    host::outportb(host::dac_data, uint8_t(b));
+    pal(int16_t(entry), int16_t(r), int16_t(g), int16_t(b));
   }
 
   host::dos_fseek(file, pixels_offset);
