@@ -11,7 +11,6 @@ char text[text_size] = {
 namespace {
 
 constexpr int16_t entry_x = 310, band_top = 190, band_bottom = 199;
-constexpr int16_t text_colour = 33;
 constexpr int16_t passes_per_character = 9;  // 8 columns of glyph and a 1-column gap
 
 }  // namespace

@@ -7,6 +7,9 @@ namespace scroller {
 
 constexpr int text_size = 3800;
 
+// The palette entry every graphics text is drawn in: the band's and the header's.
+constexpr int16_t text_colour = 33;
+
 // The message, ended by '<'; the bytes after the terminator are zero.
 extern char text[text_size];
 

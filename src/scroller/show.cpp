@@ -36,13 +36,13 @@ void pass(feed_state& state) {
   // Stars come before the scroll and the header texts, so the texts drawn last always show whole.
   intro::setstarsfalldown();
   scrollweiter();
-  for (const header_text& t : header_texts) intro::puttxt(t.x, t.y, t.text, 33);
+  for (const header_text& t : header_texts) intro::puttxt(t.x, t.y, t.text, text_colour);
   cycle_text_colour();
 }
 
 void cycle_text_colour() {
-  int16_t b = intro::getpalb(33);
-  intro::pal(33, int16_t(64 - intro::getpalb(33)), 0, int16_t(b + 1));
+  int16_t b = intro::getpalb(text_colour);
+  intro::pal(text_colour, int16_t(64 - intro::getpalb(text_colour)), 0, int16_t(b + 1));
 }
 
 }  // namespace scroller
