@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "scroll.h"
+
 namespace {
 
 // The scroller's text buffer, terminator included.
-constexpr std::size_t kCapacity = 3800;
+constexpr std::size_t kCapacity = scroller::text_size;
 constexpr char kTerminator = '<';
 constexpr std::size_t kBytesPerLine = 16;
 
