@@ -20,17 +20,18 @@
 
 #include "adapter/dac.h"
 #include "capture/output_file.h"
+#include "host/vga.h"
 
 namespace {
 
-constexpr int width = 320;
-constexpr int height = 200;
+constexpr int width = host::screen_width;
+constexpr int height = host::screen_height;
 constexpr size_t pixel_count = size_t(width) * height;
 constexpr size_t header_size = 32;
 constexpr size_t palette_offset = 32;
 constexpr size_t pixels_offset = 800;
 constexpr size_t picture_size = pixels_offset + pixel_count;
-constexpr size_t window_size = 65536;  // the loader's offset is 16 bits wide
+constexpr size_t window_size = host::video_window_size;  // the loader's offset is 16 bits wide
 constexpr int palette_entries = 256;
 
 // Ends with 1Ah so that DOS's type shows the header alone; the loader never reads it.
