@@ -1,14 +1,15 @@
 #include "intro/effects.h"
 
+#include "host/vga.h"
 #include "intro/screen.h"
 
 namespace intro {
 
 namespace {
 
-constexpr int16_t max_x = 319;
-constexpr int16_t max_y = 199;
-constexpr int16_t flow_end_row = 200;  // the copy runs one row past the screen, into hidden bytes
+constexpr int16_t max_x = host::screen_width - 1;
+constexpr int16_t max_y = host::screen_height - 1;
+constexpr int16_t flow_end_row = host::screen_height;  // one row past the screen, into hidden bytes
 
 }  // namespace
 
