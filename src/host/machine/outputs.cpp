@@ -18,7 +18,6 @@ namespace {
 constexpr size_t dac_bytes = 3 * 256;
 
 output_file dump, screenshot;
-std::string dump_path, screenshot_path;
 std::vector<uint8_t> dump_bytes;  // empty until the program leaves mode 13h
 
 // The files the outputs replace, by device and inode, as they were at the start.
@@ -40,7 +39,7 @@ bool finish_dump() {
   if (std::fwrite(dump_bytes.data(), 1, dump_bytes.size(), dump.stream()) != dump_bytes.size())
     dump.note_write_error(errno);
   if (dump.commit(why)) return true;
-  host_error("INTRO_DUMP: cannot write " + printable(dump_path) + ": " + why);
+  host_error("INTRO_DUMP: cannot write " + printable(dump.path()) + ": " + why);
   return false;
 }
 
@@ -52,7 +51,7 @@ bool finish_screenshot(const uint8_t* pixels, const uint32_t* colours) {
   }
   std::string why;
   if (write_png(screenshot, pixels, colours, why)) return true;
-  host_error("INTRO_SCREENSHOT: cannot write " + printable(screenshot_path) + ": " + why);
+  host_error("INTRO_SCREENSHOT: cannot write " + printable(screenshot.path()) + ": " + why);
   return false;
 }
 
@@ -60,8 +59,6 @@ bool finish_screenshot(const uint8_t* pixels, const uint32_t* colours) {
 
 std::optional<std::string> outputs_open(const settings& s) {
   outputs_abandon();
-  dump_path = s.dump_path;
-  screenshot_path = s.screenshot_path;
   const std::pair<const char*, const std::string*> named[] = {
       {"INTRO_DUMP", &s.dump_path}, {"INTRO_RECORD", &s.record_path},
       {"INTRO_SCREENSHOT", &s.screenshot_path}};
