@@ -81,14 +81,11 @@ class gif_recorder final : public frame_recorder {
   ~gif_recorder() override { discard(); }
 
   bool open(const std::string& path, std::string& why) {
-    path_ = path;
-    if (!out_.open(path, why)) return false;
-    file_ = out_.stream();
-    return true;
+    return out_.open(path, why);
   }
 
   void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) override {
-    if (!file_ || retrace < next_taken_) return;
+    if (!out_.is_open() || retrace < next_taken_) return;
     next_taken_ = retrace + (half_rate_ ? 2 : 1);
     palette colours = expand(dac);
     if (!have_frame_) {
@@ -106,7 +103,7 @@ class gif_recorder final : public frame_recorder {
   }
 
   bool finish(int64_t end) override {
-    if (!file_) return false;  // a write failed on the way, and said so
+    if (!out_.is_open()) return false;  // a write failed on the way, and said so
     if (!gif_) {  // nothing was presented: the screen stayed dark all the run
       first_retrace_ = 0;
       if (!start(palette{})) return false;
@@ -122,7 +119,7 @@ class gif_recorder final : public frame_recorder {
  private:
   static int put(GifFileType* gif, const GifByteType* bytes, int n) {
     auto* self = static_cast<gif_recorder*>(gif->UserData);
-    size_t done = std::fwrite(bytes, 1, size_t(n), self->file_);
+    size_t done = std::fwrite(bytes, 1, size_t(n), self->out_.stream());
     if (done < size_t(n)) self->write_errno_ = errno;
     return int(done);
   }
@@ -290,7 +287,8 @@ class gif_recorder final : public frame_recorder {
 
   // One line for the user, then no more recording; the show goes on.
   bool fail(const std::string& why) {
-    host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + why + "; recording stops");
+    host_error("INTRO_RECORD: cannot write " + printable(out_.path()) + ": " + why +
+               "; recording stops");
     discard();
     return false;
   }
@@ -298,15 +296,14 @@ class gif_recorder final : public frame_recorder {
   // Writes the trailer and puts the file under its name; a write that failed on the way is
   // reported now, and then nothing is left under the name.
   bool close() {
-    if (!file_) return false;
+    if (!out_.is_open()) return false;
     int error;
     if (gif_) EGifCloseFile(gif_, &error);  // frees the encoder whatever the write did
     gif_ = nullptr;
-    file_ = nullptr;
     if (write_errno_) out_.note_write_error(write_errno_);
     std::string why;
     if (out_.commit(why)) return true;
-    host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + why);
+    host_error("INTRO_RECORD: cannot write " + printable(out_.path()) + ": " + why);
     return false;
   }
 
@@ -314,13 +311,10 @@ class gif_recorder final : public frame_recorder {
     int error;
     if (gif_) EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    file_ = nullptr;
     out_.discard();
   }
 
-  std::string path_;
   output_file out_;
-  FILE* file_ = nullptr;  // out_'s stream while the recording goes on
   GifFileType* gif_ = nullptr;
   int write_errno_ = 0;
   palette global_{};
