@@ -132,14 +132,13 @@ std::string said(int error) {
 
 class video_recorder final : public frame_recorder {
  public:
-  video_recorder(std::string path, const video_format& format)
-      : path_(std::move(path)), format_(format) {}
+  explicit video_recorder(const video_format& format) : format_(format) {}
   ~video_recorder() override { discard(); }
 
   // Everything up to the file's header; false, with `why`, if any of it fails.
-  bool open(std::string& why) {
+  bool open(const std::string& path, std::string& why) {
     ff->av_log_set_level(AV_LOG_QUIET);  // what goes wrong is said in one line of our own
-    if (!out_.open(path_, why)) return false;
+    if (!out_.open(path, why)) return false;
     const AVCodec* codec = ff->avcodec_find_encoder_by_name(format_.encoder);
     if (!codec)
       return refuse(why, std::string("this FFmpeg has no ") + format_.encoder + " encoder");
@@ -248,7 +247,7 @@ class video_recorder final : public frame_recorder {
     close_io();
     std::string why;
     bool committed = out_.commit(why);
-    if (!committed) host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + why);
+    if (!committed) host_error("INTRO_RECORD: cannot write " + printable(out_.path()) + ": " + why);
     discard();
     return committed;
   }
@@ -384,7 +383,7 @@ class video_recorder final : public frame_recorder {
 
   // One line for the user, then no more recording; the show goes on.
   bool fail(int error) {
-    host_error("INTRO_RECORD: cannot write " + printable(path_) + ": " + said(error) +
+    host_error("INTRO_RECORD: cannot write " + printable(out_.path()) + ": " + said(error) +
                "; recording stops");
     discard();
     return false;
@@ -401,7 +400,6 @@ class video_recorder final : public frame_recorder {
     ff->av_packet_free(&packet_);
   }
 
-  std::string path_;
   output_file out_;
   const video_format& format_;
   AVFormatContext* muxer_ = nullptr;
@@ -432,8 +430,8 @@ std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path, std
     return nullptr;
   }
   if (!(ff = load_ffmpeg(why))) return nullptr;
-  auto r = std::make_unique<video_recorder>(path, *format);
-  if (!r->open(why)) return nullptr;
+  auto r = std::make_unique<video_recorder>(*format);
+  if (!r->open(path, why)) return nullptr;
   return r;
 }
 
