@@ -59,16 +59,14 @@ bool finish_screenshot(const uint8_t* pixels, const uint32_t* colours) {
 
 std::optional<std::string> outputs_open(const settings& s) {
   outputs_abandon();
-  const std::pair<const char*, const std::string*> named[] = {
-      {"INTRO_DUMP", &s.dump_path}, {"INTRO_RECORD", &s.record_path},
-      {"INTRO_SCREENSHOT", &s.screenshot_path}};
+  const auto& named = output_settings;
   for (size_t i = 0; i < std::size(named); ++i)
     for (size_t j = i + 1; j < std::size(named); ++j)
-      if (!named[i].second->empty() && !named[j].second->empty() &&
-          same_file(*named[i].second, *named[j].second))
-        return std::string(named[i].first) + " and " + named[j].first + " name one file, " +
-               printable(*named[j].second) + ": each output needs a file of its own";
-  for (auto [var, path] : named) remember_replaced(var, *path);
+      if (!(s.*named[i].path).empty() && !(s.*named[j].path).empty() &&
+          same_file(s.*named[i].path, s.*named[j].path))
+        return std::string(named[i].var) + " and " + named[j].var + " name one file, " +
+               printable(s.*named[j].path) + ": each output needs a file of its own";
+  for (auto [var, path] : named) remember_replaced(var, s.*path);
   std::string why;
   if (!s.dump_path.empty() && !dump.open(s.dump_path, why))
     return "INTRO_DUMP: cannot write " + printable(s.dump_path) + ": " + why;

@@ -157,12 +157,11 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
     if (auto e = parse_keys(keys, out.keys)) return e;
   }
 
-  for (auto [var, path] : {std::pair{"INTRO_DUMP", &out.dump_path}, {"INTRO_RECORD", &out.record_path},
-                           {"INTRO_SCREENSHOT", &out.screenshot_path}}) {
+  for (auto [var, path] : output_settings) {
     const char* value = lookup(var);
     if (value == nullptr) continue;
     if (*value == '\0') return std::string(var) + " is empty: " + var + " accepts a file path";
-    *path = value;
+    out.*path = value;
   }
 
   if (auto e = parse_choice(lookup, "INTRO_RECORD_RATE", {"half", "all"}, chosen)) return e;

@@ -38,6 +38,15 @@ struct settings {
   terminal_kind terminal = terminal_kind::automatic;  // INTRO_TERMINAL
 };
 
+// The variables that name the run's output files, with the setting each fills.
+struct output_setting {
+  const char* var;
+  std::string settings::*path;
+};
+constexpr output_setting output_settings[] = {{"INTRO_DUMP", &settings::dump_path},
+                                              {"INTRO_RECORD", &settings::record_path},
+                                              {"INTRO_SCREENSHOT", &settings::screenshot_path}};
+
 // Looks a variable up by name; the program passes getenv, tests a table.
 using env_lookup = const char* (*)(const char* name);
 
