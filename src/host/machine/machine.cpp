@@ -11,7 +11,6 @@
 
 #include "adapter/dac.h"
 #include "dos/keyboard.h"
-#include "host/mouse.h"
 #include "machine/outputs.h"
 #include "machine/parts.h"
 #include "machine/power.h"
@@ -20,7 +19,6 @@
 #include "present/presenter.h"
 #include "capture/recorder.h"
 #include "adapter/retrace.h"
-#include "host/runtime.h"
 #include "dos/terminal.h"
 #include "host/vga.h"
 
