@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "machine/clock.h"
+#include "machine/outputs.h"
 #include "machine/power.h"
 #include "capture/output_file.h"
 #include "capture/recorder.h"
@@ -301,10 +302,7 @@ class gif_recorder final : public frame_recorder {
     if (gif_) EGifCloseFile(gif_, &error);  // frees the encoder whatever the write did
     gif_ = nullptr;
     if (write_errno_) out_.note_write_error(write_errno_);
-    std::string why;
-    if (out_.commit(why)) return true;
-    host_error("INTRO_RECORD: cannot write " + printable(out_.path()) + ": " + why);
-    return false;
+    return commit_output(out_, "INTRO_RECORD");
   }
 
   void discard() {

@@ -40,6 +40,7 @@ extern "C" {
 #include "host/vga.h"
 #include "machine/clock.h"
 #include "machine/machine.h"
+#include "machine/outputs.h"
 #include "machine/power.h"
 #include "present/sharp_scale.h"
 
@@ -245,9 +246,7 @@ class video_recorder final : public frame_recorder {
     if (e >= 0) ff->avio_flush(muxer_->pb);
     if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
     close_io();
-    std::string why;
-    bool committed = out_.commit(why);
-    if (!committed) host_error("INTRO_RECORD: cannot write " + printable(out_.path()) + ": " + why);
+    bool committed = commit_output(out_, "INTRO_RECORD");
     discard();
     return committed;
   }

@@ -35,12 +35,9 @@ bool finish_dump() {
     dump.discard();
     return true;
   }
-  std::string why;
   if (std::fwrite(dump_bytes.data(), 1, dump_bytes.size(), dump.stream()) != dump_bytes.size())
     dump.note_write_error(errno);
-  if (dump.commit(why)) return true;
-  host_error("INTRO_DUMP: cannot write " + printable(dump.path()) + ": " + why);
-  return false;
+  return commit_output(dump, "INTRO_DUMP");
 }
 
 bool finish_screenshot(const uint8_t* pixels, const uint32_t* colours) {
@@ -101,6 +98,13 @@ void outputs_abandon() {
   screenshot.discard();
   dump_bytes.clear();
   replaced.clear();
+}
+
+bool commit_output(output_file& out, const char* var) {
+  std::string why;
+  if (out.commit(why)) return true;
+  host_error(std::string(var) + ": cannot write " + printable(out.path()) + ": " + why);
+  return false;
 }
 
 const char* output_read_back(int fd) {

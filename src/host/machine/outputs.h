@@ -11,6 +11,8 @@
 // their names at the end (capture/output_file.h), whole or not at all.
 namespace host {
 
+class output_file;
+
 // Opens what `s` asks for. On failure, or when two outputs (the recording too) name one file,
 // returns the message of a bad setting and leaves nothing open.
 std::optional<std::string> outputs_open(const settings& s);
@@ -25,6 +27,10 @@ bool outputs_finish(const uint8_t* pixels, const uint32_t* colours);
 
 // Closes every output without putting anything under its name.
 void outputs_abandon();
+
+// Puts `out`, the output `var` names, under its name. False if it could not be written
+// completely, and then "VAR: cannot write PATH: why" has been said on stderr.
+bool commit_output(output_file& out, const char* var);
 
 // The variable whose output the open file `fd` is, or nullptr: a program reading it would read
 // the file the run is about to replace.
