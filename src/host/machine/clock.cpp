@@ -66,8 +66,7 @@ void clock_wait_until_readable(int fd, dots t) {
   // A page has no input to wait on: its keys and mouse arrive as events while it sleeps.
   (void)fd;
   clock_wait_until(t);
-  return;
-#endif
+#else
   if (is_virtual) {
     pollfd p{fd, POLLIN, 0};
     if (fd < 0 || poll(&p, 1, 0) <= 0) clock_wait_until(t);
@@ -79,6 +78,7 @@ void clock_wait_until_readable(int fd, dots t) {
   timespec ts{time_t(wait_ns / 1'000'000'000), long(wait_ns % 1'000'000'000)};
   pollfd p{fd, POLLIN, 0};
   ppoll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, &ts, nullptr);
+#endif
 }
 
 }  // namespace host
