@@ -8,7 +8,7 @@
 #include <string>
 
 #include "machine/power.h"
-#include "machine/settings.h"
+#include "board/settings.h"
 
 // What the fuzz targets that read files share: the machine from power-on (headless, at the virtual
 // clock, no key to come) and a private folder to hold the input as the file the reader opens.

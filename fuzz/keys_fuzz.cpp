@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/settings.h"
+#include "machine/environment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/settings.h"
+#include "machine/environment.h"
 
 namespace {
 

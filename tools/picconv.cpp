@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "adapter/dac.h"
-#include "capture/output_file.h"
+#include "picture/output_file.h"
 #include "host/vga.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <functional>
 
-#include "machine/clock.h"
+#include "board/clock.h"
 #include "machine/machine.h"
 #include "host/mouse.h"
 #include "host/ports.h"

@@ -1,4 +1,5 @@
 #include "capture/recorder.h"
+#include "picture/png_writer.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-#include "machine/settings.h"
+#include "machine/environment.h"
+#include "board/messages.h"
 
 #include <gtest/gtest.h>
 

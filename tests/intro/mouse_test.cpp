@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "adapter/dac.h"
 #include "machine/machine.h"
 #include "machine/power.h"
 #include "dos/mouse_device.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adapter/dac.h"
+#include "adapter/video_mode.h"
 #include "machine/machine.h"
 #include "host/vga.h"
 #include "intro.h"

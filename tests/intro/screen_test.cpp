@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/clock.h"
+#include "board/clock.h"
 #include "adapter/retrace.h"
 #include "machine_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/clock.h"
+#include "board/clock.h"
 #include "host/dostime.h"
 #include "machine_fixture.h"
 

@@ -10,8 +10,7 @@
 
 #include "adapter/dac.h"
 #include "host/vga.h"
-#include "machine/machine.h"
-#include "present/sharp_scale.h"
+#include "picture/sharp_scale.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // 3C9h (R/W) DAC data: six bits per component kept; the index advances after blue
 #include "adapter/dac.h"
 
-#include "machine/parts.h"
+#include "board/parts.h"
 
 #include <cstring>
 
@@ -69,5 +69,13 @@ void dac_watch_entries(dac_entry_watcher watcher) { entry_watcher = watcher; }
 
 const dac_entry* dac_entries() { return entries; }
 uint64_t dac_generation() { return generation; }
+
+void dac_colours(uint32_t out[256]) { dac_colours(entries, out); }
+
+void dac_colours(const dac_entry* e, uint32_t out[256]) {
+  for (int i = 0; i < 256; ++i)
+    out[i] = 0xFF000000u | uint32_t(dac_to_8_bits(e[i].red)) << 16 |
+             uint32_t(dac_to_8_bits(e[i].green)) << 8 | dac_to_8_bits(e[i].blue);
+}
 
 }  // namespace host

@@ -19,6 +19,11 @@ uint8_t dac_read_data();
 void dac_write_data(uint8_t value);
 const dac_entry* dac_entries();
 
+// The DAC's 256 entries as the screen shows them, 0xFFRRGGBB; the same for entries given (a
+// recorder's copy of the DAC).
+void dac_colours(uint32_t out[256]);
+void dac_colours(const dac_entry* entries, uint32_t out[256]);
+
 // Called after each write of 3C9h that completes an entry (its blue), with the entry's number,
 // so that a test can follow a palette effect while it runs. Power-on clears it.
 using dac_entry_watcher = void (*)(uint8_t entry);

@@ -1,7 +1,7 @@
 #include "host/ports.h"
 
 #include "adapter/dac.h"
-#include "machine/machine.h"
+#include "board/call_hook.h"
 #include "adapter/retrace.h"
 
 namespace host {

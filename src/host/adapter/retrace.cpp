@@ -1,8 +1,8 @@
 #include "adapter/retrace.h"
 
-#include "machine/machine.h"
+#include "board/call_hook.h"
 #include "host/ports.h"
-#include "machine/parts.h"
+#include "board/parts.h"
 
 namespace host {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "machine/clock.h"
+#include "board/clock.h"
 
 // Vertical retrace timing of mode 13h: 449 lines of 800 dots per refresh (70.086 Hz), with a
 // vertical-sync pulse of 2 lines at the start of every refresh. Retrace n starts n periods after

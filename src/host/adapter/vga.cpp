@@ -1,11 +1,12 @@
+#include "host/vga.h"
+
 #include <cstring>
 
 #include "adapter/dac.h"
-#include "machine/machine.h"
-#include "present/presenter.h"
 #include "adapter/retrace.h"
-#include "machine/parts.h"
-#include "host/vga.h"
+#include "adapter/video_mode.h"
+#include "board/call_hook.h"
+#include "board/parts.h"
 
 namespace host {
 
@@ -13,9 +14,12 @@ uint8_t video_window[video_window_size];
 
 namespace {
 uint16_t current_mode = mode_text;
-}
+mode_listener listener;
+}  // namespace
 
 bool in_mode_13h() { return current_mode == mode_13h; }
+
+void vga_listen(const mode_listener& l) { listener = l; }
 
 void vga_reset(const power_up&) {
   std::memset(video_window, 0, sizeof video_window);
@@ -24,7 +28,7 @@ void vga_reset(const power_up&) {
 
 void int10_set_mode(uint16_t mode) {
   host_call();
-  if (current_mode == mode_13h && mode != mode_13h) leave_mode_13h();
+  if (current_mode == mode_13h && mode != mode_13h && listener.left_13h) listener.left_13h();
   bool entering = mode == mode_13h && current_mode != mode_13h;
   current_mode = mode;
   if (mode != mode_13h) return;
@@ -33,7 +37,7 @@ void int10_set_mode(uint16_t mode) {
   dac_load_default_palette();
   // Like the BIOS, the mode set waits out a vertical retrace in progress before it reprograms the
   // CRTC, so the program's first retrace wait sees a whole retrace.
-  if (entering) enter_mode_13h();
+  if (entering && listener.entered_13h) listener.entered_13h();
   dots now = clock_now();
   if (in_vretrace(now)) machine_wait_until(next_vretrace_edge(now));
 }

@@ -27,10 +27,9 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/clock.h"
-#include "machine/outputs.h"
-#include "machine/power.h"
-#include "capture/output_file.h"
+#include "board/clock.h"
+#include "board/messages.h"
+#include "picture/output_file.h"
 #include "capture/recorder.h"
 #include "adapter/retrace.h"
 #include "host/vga.h"

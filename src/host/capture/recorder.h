@@ -4,10 +4,10 @@
 #include <string>
 
 #include "adapter/dac.h"
-#include "machine/settings.h"
+#include "board/settings.h"
 
-// Capture of the presented frames, whatever the presenter: an animated GIF or a video of the run,
-// PNG screenshots of single frames.
+// Capture of the presented frames, whatever the presenter: an animated GIF or a video of the run
+// (single frames as PNG are picture/png_writer.h).
 namespace host {
 
 class frame_recorder {
@@ -30,16 +30,5 @@ std::unique_ptr<frame_recorder> make_recorder(const std::string& path, record_ra
 // Opens the GIF at once; nullptr, with `why`, if the file cannot be written.
 std::unique_ptr<frame_recorder> make_gif_recorder(const std::string& path, std::string& why,
                                                   record_rate rate = record_rate::all);
-
-class output_file;
-
-// Writes 320 x 200 pixels through the palette (0xFFRRGGBB) as a PNG; false, with `why`, on failure,
-// and then nothing is left under the name (output_file.h).
-bool write_png(const std::string& path, const uint8_t* pixels, const uint32_t* colours,
-               std::string& why);
-
-// The same into an output opened before (at the start, so that a bad path stops the program
-// then), committed or discarded here.
-bool write_png(output_file& out, const uint8_t* pixels, const uint32_t* colours, std::string& why);
 
 }  // namespace host

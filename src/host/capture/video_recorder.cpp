@@ -34,15 +34,13 @@ extern "C" {
 
 #include "adapter/retrace.h"
 #include "capture/ffmpeg_api.h"
-#include "capture/output_file.h"
+#include "picture/output_file.h"
 #include "capture/recorder.h"
 #include "capture/video_recorder.h"
 #include "host/vga.h"
-#include "machine/clock.h"
-#include "machine/machine.h"
-#include "machine/outputs.h"
-#include "machine/power.h"
-#include "present/sharp_scale.h"
+#include "board/clock.h"
+#include "board/messages.h"
+#include "picture/sharp_scale.h"
 
 namespace host {
 namespace {

@@ -4,16 +4,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "adapter/retrace.h"
 #include "dos/cp437.h"
 #include "dos/keyboard.h"
 #include "dos/terminal.h"
-#include "machine/machine.h"
-#include "machine/parts.h"
-#include "machine/power.h"
-#include "present/presenter.h"
+#include "board/call_hook.h"
+#include "board/parts.h"
+#include "board/messages.h"
+#include "dos/machine_links.h"
+#include "dos/polling.h"
 
 namespace host {
 namespace {
@@ -33,6 +35,7 @@ dots no_source_since = -1;
 
 // The text's bytes as they go to the terminal: UTF-8 by default, or DOS's own bytes.
 char out_buffer[4096];
+bool dos_bytes = false;  // INTRO_CONSOLE=dos
 
 void write_all(const char* p, size_t n) {
   while (n > 0) {
@@ -49,7 +52,8 @@ void write_all(const char* p, size_t n) {
 
 bool key_can_come() {
   if (keyboard_scripted()) return keyboard_next_script_frame() >= 0;
-  return stdin_open() || machine_presenter().is_key_source();
+  bool (*window)() = dos_linked().window_is_key_source;
+  return stdin_open() || (window && window());
 }
 
 [[noreturn]] void no_key_left() {
@@ -87,7 +91,8 @@ void note_no_source() {
 
 }  // namespace
 
-void console_reset(const power_up&) {
+void console_reset(const power_up& p) {
+  dos_bytes = p.config.console == console_kind::dos;
   pending_scan = -1;
   polling = false;
   no_source_since = -1;
@@ -99,7 +104,6 @@ void console_write(const char* text) { console_write(text, std::strlen(text)); }
 
 void console_write(const char* text, size_t length) {
   host_call();
-  bool dos = machine_settings().console == console_kind::dos;
   size_t used = 0;
   for (size_t i = 0; i < length; ++i) {
     if (used + 8 > sizeof out_buffer) {
@@ -107,7 +111,7 @@ void console_write(const char* text, size_t length) {
       used = 0;
     }
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (dos) {
+    if (dos_bytes) {
       if (c == '\n') out_buffer[used++] = '\r';
       out_buffer[used++] = char(c);
     } else if (c < 0x80) {
@@ -147,7 +151,8 @@ bool kbhit() {
   if (keyboard_waiting()) {
     if (keyboard_front().ascii == ascii_ctrl_c) {
       keyboard_take();
-      dos_break();
+      if (dos_linked().ctrl_break) dos_linked().ctrl_break();
+      std::abort();  // the break never returns
     }
     return true;
   }

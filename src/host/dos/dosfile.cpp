@@ -11,7 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "machine/machine.h"
+#include "board/call_hook.h"
+#include "dos/machine_links.h"
 
 namespace host {
 
@@ -72,7 +73,7 @@ dos_file* dos_fopen(const char* name, const char* mode) {
     close(fd);
     return failed_open(refused);
   }
-  if (!writing) check_not_an_output(fd, name);
+  if (!writing && dos_linked().opened_for_reading) dos_linked().opened_for_reading(fd, name);
   FILE* s = nullptr;
   if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) s = fdopen(fd, writing ? "wb" : "rb");
   if (!s) {

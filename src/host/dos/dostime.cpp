@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-#include "machine/clock.h"
-#include "machine/machine.h"
-#include "machine/parts.h"
+#include "board/clock.h"
+#include "board/call_hook.h"
+#include "board/parts.h"
 #include "adapter/retrace.h"
+#include "dos/polling.h"
 
 namespace host {
 namespace {

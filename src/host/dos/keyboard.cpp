@@ -1,6 +1,6 @@
 #include "dos/keyboard.h"
 
-#include "machine/parts.h"
+#include "board/parts.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "dos/bios_keys.h"
-#include "machine/settings.h"
+#include "board/settings.h"
 
 // The BIOS keyboard buffer: 15 keys, each an ASCII code and a scan code. Keys arrive from the
 // terminal, the window or the INTRO_KEYS script; a key typed into a full buffer is lost, as the

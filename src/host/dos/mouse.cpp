@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "dos/mouse_device.h"
-#include "machine/machine.h"
-#include "machine/parts.h"
-#include "present/presenter.h"
+#include "board/call_hook.h"
+#include "board/parts.h"
+#include "dos/machine_links.h"
 
 namespace host {
 namespace {
@@ -60,7 +60,7 @@ void int33(mouse_regs& r) {
     case int33_set_position:
       x = clamp_signed(r.cx, mouse_x_max);
       y = clamp_signed(r.dx, mouse_y_max);
-      machine_presenter().move_pointer(x, y);
+      if (dos_linked().pointer_set) dos_linked().pointer_set(x, y);
       break;
     default: break;
   }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "machine/parts.h"
+#include "board/parts.h"
 
 namespace host {
 namespace {

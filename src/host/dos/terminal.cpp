@@ -11,8 +11,8 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "dos/terminal_keys.h"
-#include "machine/clock.h"
-#include "machine/parts.h"
+#include "board/clock.h"
+#include "board/parts.h"
 
 namespace host {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dos/terminal_keys.h"
-#include "machine/clock.h"
+#include "board/clock.h"
 
 // The terminal behind standard input while it is a key source, and behind standard output while
 // the terminal presenter draws the show on it.

@@ -12,8 +12,8 @@
 #include "dos/cp437.h"
 #include "dos/keyboard.h"
 #include "dos/terminal.h"
-#include "machine/clock_web.h"
-#include "machine/parts.h"
+#include "board/clock_web.h"
+#include "board/parts.h"
 
 namespace host {
 namespace {

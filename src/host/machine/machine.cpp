@@ -1,3 +1,6 @@
+// The machine itself: which presenter, which outputs, the signals' way out and the start from the
+// settings. It wires the rooms together at every start and answers the call hook
+// (board/call_hook.h) that every room calls.
 #include "machine/machine.h"
 
 #include <fcntl.h>
@@ -10,21 +13,34 @@
 #include <cstring>
 
 #include "adapter/dac.h"
+#include "adapter/retrace.h"
+#include "adapter/video_mode.h"
+#include "board/call_hook.h"
+#include "board/messages.h"
+#include "board/parts.h"
+#include "capture/recorder.h"
 #include "dos/keyboard.h"
+#include "dos/machine_links.h"
+#include "dos/polling.h"
+#include "dos/terminal.h"
+#include "host/vga.h"
+#include "machine/environment.h"
 #include "machine/outputs.h"
-#include "machine/parts.h"
 #include "machine/power.h"
 #include "machine/signals.h"
 #include "present/pacer.h"
 #include "present/presenter.h"
-#include "capture/recorder.h"
-#include "adapter/retrace.h"
-#include "dos/terminal.h"
-#include "host/vga.h"
 
 namespace host {
 
 namespace {
+
+// What the rooms are wired to (below).
+[[noreturn]] void dos_break();
+[[noreturn]] void display_lost();
+void check_not_an_output(int fd, const char* name);
+void enter_mode_13h();
+void leave_mode_13h();
 
 // The program may name its window; the executable's name serves otherwise.
 std::string window_title;
@@ -55,8 +71,6 @@ int64_t next_frame = 0;  // the first retrace whose start has not been seen
 int64_t presented = 0;
 int64_t first_present_ns = 0, last_present_ns = 0, worst_interval_ns = 0;
 
-
-const char* program_name() { return program_invocation_short_name; }
 
 void print_stats() {
   rusage ru;
@@ -90,6 +104,7 @@ void tidy_up() {
   written = outputs_finish(presented > 0 ? last_pixels : nullptr, last_colours) && written;
   outputs_failed = !written;
   if (current.stats) print_stats();
+  if (!screen_lost) screen->outputs_written(!current.dump_path.empty());
   if (screen_lost) {
     (void)screen.release();  // closing would wait for a display that is gone; the process ends
   } else {
@@ -150,7 +165,7 @@ void present_frame(int64_t retrace) {
 
 std::unique_ptr<presenter> choose_presenter(const settings& s) {
   if (s.display == display_kind::headless) return make_headless_presenter();
-  if (s.display == display_kind::terminal) return make_terminal_presenter();
+  if (s.display == display_kind::terminal) return make_terminal_presenter(s.terminal, s.stats);
   std::string why;
   if (!window_display_available(why)) {
     if (s.display == display_kind::window)
@@ -160,9 +175,27 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
     display_note = "no display can be opened (" + why + "), so the show " +
                    (terminal ? "is drawn in the terminal" : "runs headless") +
                    "; set INTRO_DISPLAY to window, headless or terminal to choose";
-    return terminal ? make_terminal_presenter() : make_headless_presenter();
+    return terminal ? make_terminal_presenter(s.terminal, s.stats) : make_headless_presenter();
   }
-  return make_window_presenter(s.scale, window_title.empty() ? program_name() : window_title.c_str());
+  window_links links;
+  links.last_frame = last_presented_frame;
+  links.display_lost = display_lost;
+  return make_window_presenter(s.scale, window_title.empty() ? program_name() : window_title.c_str(),
+                               links);
+}
+
+// What the rooms below need of one another, which they do not see.
+void wire_the_rooms() {
+  mode_listener modes;
+  modes.entered_13h = enter_mode_13h;
+  modes.left_13h = leave_mode_13h;
+  vga_listen(modes);
+  dos_links dos;
+  dos.window_is_key_source = [] { return screen && screen->is_key_source(); };
+  dos.pointer_set = [](uint16_t x, uint16_t y) { screen->move_pointer(x, y); };
+  dos.opened_for_reading = check_not_an_output;
+  dos.ctrl_break = dos_break;
+  dos_connect(dos);
 }
 
 void start(const settings& s, bool from_environment, std::unique_ptr<presenter> given) {
@@ -196,6 +229,7 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
   pacer = present_pacer();
 
   reset_parts({current, from_environment});
+  wire_the_rooms();
   if (from_environment) {
     install_signal_handlers();
     terminal_enter_raw();
@@ -219,8 +253,6 @@ void fill_standard_descriptors() {
 }
 
 }  // namespace
-
-void host_error(const std::string& what) { std::fprintf(stderr, "%s: %s\n", program_name(), what.c_str()); }
 
 void ensure_started() {
   if (started) return;
@@ -273,7 +305,9 @@ void check_signals() {
   if (int sig = pending_signal()) die_of(sig);
 }
 
-void dos_break() {
+namespace {
+
+[[noreturn]] void dos_break() {
   // Tidy first, so that the echo lands on the terminal's own screen, as DOS's would.
   tidy_up();
   static const char echo[] = "^C\n";
@@ -283,7 +317,7 @@ void dos_break() {
   die_of(SIGINT);
 }
 
-void display_lost() {
+[[noreturn]] void display_lost() {
   screen_lost = true;
   host_error("the window's display went away");
   die_of(SIGHUP);
@@ -311,6 +345,8 @@ void leave_mode_13h() {
   if (!screen_lost) screen->close();
 }
 
+}  // namespace
+
 void dos_exit(int status) {
   // Before the first host call there is nothing to tidy, and no presenter is started for it.
   if (!started) std::fflush(nullptr);
@@ -336,15 +372,6 @@ bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours) {
   colours = last_colours;
   return presented > 0;
 }
-presenter& machine_presenter() { return *screen; }
 int64_t frames_presented() { return presented; }
-
-void dac_colours(uint32_t out[256]) { dac_colours(dac_entries(), out); }
-
-void dac_colours(const dac_entry* e, uint32_t out[256]) {
-  for (int i = 0; i < 256; ++i)
-    out[i] = 0xFF000000u | uint32_t(dac_to_8_bits(e[i].red)) << 16 |
-             uint32_t(dac_to_8_bits(e[i].green)) << 8 | dac_to_8_bits(e[i].blue);
-}
 
 }  // namespace host

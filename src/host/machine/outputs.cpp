@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "adapter/dac.h"
-#include "capture/output_file.h"
-#include "capture/recorder.h"
-#include "host/program.h"
+#include "board/messages.h"
 #include "host/vga.h"
+#include "machine/environment.h"
+#include "picture/output_file.h"
+#include "picture/png_writer.h"
 
 namespace host {
 namespace {
@@ -98,13 +99,6 @@ void outputs_abandon() {
   screenshot.discard();
   dump_bytes.clear();
   replaced.clear();
-}
-
-bool commit_output(output_file& out, const char* var) {
-  std::string why;
-  if (out.commit(why)) return true;
-  host_error(std::string(var) + ": cannot write " + printable(out.path()) + ": " + why);
-  return false;
 }
 
 const char* output_read_back(int fd) {

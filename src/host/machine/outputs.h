@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "machine/settings.h"
+#include "board/settings.h"
 
 // The files a run writes beside its recording: the dump of the video window and the DAC
 // (INTRO_DUMP) and the last presented frame (INTRO_SCREENSHOT). Both are opened at the start, so
@@ -27,10 +27,6 @@ bool outputs_finish(const uint8_t* pixels, const uint32_t* colours);
 
 // Closes every output without putting anything under its name.
 void outputs_abandon();
-
-// Puts `out`, the output `var` names, under its name. False if it could not be written
-// completely, and then "VAR: cannot write PATH: why" has been said on stderr.
-bool commit_output(output_file& out, const char* var);
 
 // The variable whose output the open file `fd` is, or nullptr: a program reading it would read
 // the file the run is about to replace.

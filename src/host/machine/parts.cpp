@@ -1,4 +1,4 @@
-#include "machine/parts.h"
+#include "board/parts.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "host/program.h"
-#include "machine/settings.h"
+#include "board/settings.h"
 
 // Starting the machine. A program never needs power_on: the first host call starts the machine
 // from the INTRO_* environment. Tests call it to start from power-on with settings of their own

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "capture/output_file.h"
+#include "picture/output_file.h"
 #include "dos/terminal.h"
 
 namespace host {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "present/sharp_scale.h"
+#include "picture/sharp_scale.h"
 
 namespace host {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "dos/keyboard.h"
-#include "machine/machine.h"
+#include "board/messages.h"
 #include "dos/mouse_device.h"
 #include "present/cursor.h"
 #include "present/presenter.h"
-#include "capture/recorder.h"
+#include "picture/png_writer.h"
 #include "present/window_picture.h"
 #include "present/window_input.h"
 #include "host/vga.h"
@@ -25,11 +25,15 @@ namespace host {
 namespace {
 
 bool sdl_started = false;
+window_links machine;  // of the window opened last
 
 // Xlib ends the process from its I/O error handler when the X server goes away, and the exit
 // handlers would then wait for ever on the dead connection while closing the window. Our own
 // handler ends the program without touching the display. Xlib is SDL's, loaded at run time.
-int on_x_connection_lost(void*) { display_lost(); }
+int on_x_connection_lost(void*) {
+  if (machine.display_lost) machine.display_lost();
+  std::abort();  // the way out never returns
+}
 
 // Xlib's default error handler ends the process with its own message (BadDrawable, BadWindow) and
 // status 1, as when another program destroys the window. Then the window can show nothing more:
@@ -69,7 +73,7 @@ constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at sc
 void save_screenshot(const std::string& name) {
   const uint8_t* pixels;
   const uint32_t* colours;
-  if (!last_presented_frame(pixels, colours)) return;
+  if (!machine.last_frame || !machine.last_frame(pixels, colours)) return;
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   tm local;
@@ -282,7 +286,9 @@ bool window_display_available(std::string& why) {
   return true;
 }
 
-std::unique_ptr<presenter> make_window_presenter(int scale, const char* title) {
+std::unique_ptr<presenter> make_window_presenter(int scale, const char* title,
+                                                 const window_links& links) {
+  machine = links;
   return std::make_unique<window_presenter>(scale, title);
 }
 

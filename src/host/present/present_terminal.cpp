@@ -24,12 +24,14 @@
 #include "dos/mouse_device.h"
 #include "dos/terminal.h"
 #include "host/vga.h"
-#include "machine/clock.h"
-#include "machine/machine.h"
+#include "board/clock.h"
+#include "board/messages.h"
+#include "board/settings.h"
 #include "present/block_mapper.h"
 #include "present/graphics_encoders.h"
 #include "present/presenter.h"
 #include "present/terminal_writer.h"
+#include "picture/fit.h"
 
 namespace host {
 namespace {
@@ -105,6 +107,7 @@ std::vector<std::string> fields(const std::string& text) {
 
 class terminal_presenter final : public presenter {
  public:
+  terminal_presenter(terminal_kind asked_for, bool stats) : asked_for_(asked_for), stats_(stats) {}
   ~terminal_presenter() override { close(); }
 
   void open() override {
@@ -166,7 +169,7 @@ class terminal_presenter final : public presenter {
     writer_.close(close_wait_ns);
     terminal_mouse_area(0, 0, 0, 0);
     terminal_screen_leave();
-    if (machine_settings().stats)
+    if (stats_)
       host_error("terminal display (" + std::string(drawing_name()) + "): frames sent " +
                  std::to_string(writer_.frames_sent()) + " of " + std::to_string(due_) + ", " +
                  std::to_string(writer_.bytes_sent()) + " bytes");
@@ -187,7 +190,7 @@ class terminal_presenter final : public presenter {
   // What to draw with: as asked, or what the terminal answers it can do; and its cell size.
   void ask_terminal() {
     asked_ = true;
-    terminal_kind asked_for = machine_settings().terminal;
+    terminal_kind asked_for = asked_for_;
     drawing_ = asked_for == terminal_kind::automatic ? terminal_kind::blocks : asked_for;
     if (asked_for == terminal_kind::blocks || !is_tty_) return;
     bool kitty = false, sixel = false;
@@ -243,8 +246,9 @@ class terminal_presenter final : public presenter {
 
   // The largest 4:3 picture in columns x rows cells, a cell about twice as tall as wide.
   void layout_cells(int columns, int rows) {
-    width_ = std::max(1, std::min({columns, 2 * rows * 4 / 3, widest_picture}));
-    cell_rows_ = std::max(1, width_ * 3 / 4 / 2);
+    box fit = fit_4_3(std::min(columns, widest_picture), 2 * rows);  // in half cells
+    width_ = std::max(1, fit.w);
+    cell_rows_ = std::max(1, fit.h / 2);
     mapper_.layout(width_, cell_rows_);
   }
 
@@ -252,12 +256,13 @@ class terminal_presenter final : public presenter {
   // scroll the screen), in whole cells; a sixel image in whole multiples of 320 x 240.
   void layout_image(int columns, int rows) {
     int area_w = columns * cell_width_, area_h = std::max(1, rows - 1) * cell_height_;
-    int w = std::min(area_w, area_h * 4 / 3);
-    if (drawing_ == terminal_kind::sixel) {
+    box fit = fit_4_3(area_w, area_h);
+    int w = fit.w, h = fit.h;
+    if (drawing_ == terminal_kind::sixel) {  // at least 320 x 240, even where it does not fit
       scale_ = std::max(1, w / screen_width);
       w = scale_ * screen_width;
+      h = w * 3 / 4;
     }
-    int h = w * 3 / 4;
     width_ = std::clamp((w + cell_width_ - 1) / cell_width_, 1, columns);
     cell_rows_ = std::clamp((h + cell_height_ - 1) / cell_height_, 1, std::max(1, rows - 1));
   }
@@ -397,12 +402,14 @@ class terminal_presenter final : public presenter {
   bool behind_ = false;  // the last frame presented was dropped
   const uint8_t* given_pixels_ = nullptr;
   const uint32_t* given_colours_ = nullptr;
+  terminal_kind asked_for_;  // INTRO_TERMINAL
+  bool stats_;               // INTRO_STATS: what was sent, at the end
 };
 
 }  // namespace
 
-std::unique_ptr<presenter> make_terminal_presenter() {
-  return std::make_unique<terminal_presenter>();
+std::unique_ptr<presenter> make_terminal_presenter(terminal_kind drawing, bool stats) {
+  return std::make_unique<terminal_presenter>(drawing, stats);
 }
 
 }  // namespace host

@@ -10,8 +10,8 @@
 
 #include "dos/mouse_device.h"
 #include "host/vga.h"
-#include "machine/clock_web.h"
-#include "machine/machine.h"
+#include "board/clock_web.h"
+#include "board/settings.h"
 #include "present/cursor.h"
 #include "present/presenter.h"
 
@@ -77,9 +77,8 @@ void listen_to_mouse() {
 
 class page_presenter final : public presenter {
  public:
-  // The machine lets its presenter go at the very end, when the outputs are under their names.
-  ~page_presenter() override {
-    if (!machine_settings().dump_path.empty()) page_dump_written();
+  void outputs_written(bool dump) override {
+    if (dump) page_dump_written();
   }
 
   void open() override {
@@ -123,10 +122,12 @@ class page_presenter final : public presenter {
 }  // namespace
 
 // The page's monitor is the only screen there is: every display setting shows on it.
-std::unique_ptr<presenter> make_window_presenter(int, const char*) {
+std::unique_ptr<presenter> make_window_presenter(int, const char*, const window_links&) {
   return std::make_unique<page_presenter>();
 }
-std::unique_ptr<presenter> make_terminal_presenter() { return std::make_unique<page_presenter>(); }
+std::unique_ptr<presenter> make_terminal_presenter(terminal_kind, bool) {
+  return std::make_unique<page_presenter>();
+}
 
 bool window_display_available(std::string&) { return true; }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "board/settings.h"
+
 // Where the frames of mode 13h go. The machine owns one presenter for the whole run and calls it
 // as a monitor would scan the video window out.
 namespace host {
@@ -46,15 +48,29 @@ class presenter {
   virtual bool needs_last_frame() const { return false; }
   // Where the frames go, for the stats line; empty says nothing.
   virtual std::string description() const { return {}; }
+
+  // Called once at the end, when the outputs are under their names; `dump` if one was asked for.
+  virtual void outputs_written(bool /*dump*/) {}
+};
+
+// What the window needs of the machine, which it does not see; the machine fills it in.
+struct window_links {
+  // The frame presented last, for the screenshot key; false before the first.
+  bool (*last_frame)(const uint8_t*& pixels, const uint32_t*& colours) = nullptr;
+  // The window's display went away (the X server ended): the program ends as on a hang-up,
+  // without another word to the display. Never returns.
+  void (*display_lost)() = nullptr;
 };
 
 std::unique_ptr<presenter> make_headless_presenter();
 
-// The show drawn into the terminal itself, for machines without a display.
-std::unique_ptr<presenter> make_terminal_presenter();
+// The show drawn into the terminal itself, for machines without a display: with `drawing`
+// (INTRO_TERMINAL), and with a line of what was sent at the end if `stats`.
+std::unique_ptr<presenter> make_terminal_presenter(terminal_kind drawing, bool stats);
 
 // SDL2 window. `scale` is the initial size in multiples of 320 x 240, 0 to fit the screen.
-std::unique_ptr<presenter> make_window_presenter(int scale, const char* title);
+std::unique_ptr<presenter> make_window_presenter(int scale, const char* title,
+                                                 const window_links& links);
 
 // Whether a window can be opened here; if not, `why` says what SDL said.
 bool window_display_available(std::string& why);

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "machine/clock.h"
+#include "board/clock.h"
 
 namespace host {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "host/vga.h"
+#include "picture/fit.h"
 
 namespace host {
 namespace {
@@ -97,9 +98,9 @@ void window_picture::layout() {
   } else if (!output_size(w, h)) {
     return;
   }
-  int pw = std::min(w, h * 4 / 3);
-  int ph = std::min(h, pw * 3 / 4);
-  picture_ = {(w - pw) / 2, (h - ph) / 2, pw, ph};
+  box fit = fit_4_3(w, h);
+  picture_ = {fit.x, fit.y, fit.w, fit.h};
+  int pw = fit.w, ph = fit.h;
   if (renderer_) {
     int mw = covering_multiple(screen_width, pw, max_texture_w_);
     int mh = covering_multiple(screen_height, ph, max_texture_h_);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "present/frame_changes.h"
-#include "present/sharp_scale.h"
+#include "picture/sharp_scale.h"
 
 namespace host {
 

@@ -56,4 +56,8 @@ bool same_file(const std::string& a, const std::string& b);
 // unlink(): for a death that cannot wait for the tidy way out. Safe in a signal handler.
 void remove_unfinished_outputs();
 
+// Puts `out`, the output the variable `var` names, under its name. False if it could not be
+// written completely, and then "VAR: cannot write PATH: why" has been said on stderr.
+bool commit_output(output_file& out, const char* var);
+
 }  // namespace host

@@ -1,8 +1,9 @@
 #pragma once
-#include "machine/settings.h"
+#include "board/settings.h"
 
-// The machine's parts and their power-on state. Every part that keeps state has a reset here, and
-// the machine runs them all, in the order of the list in parts.cpp, at every start.
+// The reset list: the machine's parts and their power-on state. Every part that keeps state has
+// its reset declared here and defined in its own room; the machine runs them all, in the order of
+// the list in machine/parts.cpp, at every start.
 namespace host {
 
 struct power_up {

@@ -1,12 +1,12 @@
-// Single frames as PNG files: 320 x 200, eight bits a channel, through the colours as shown.
+#include "picture/png_writer.h"
+
 #include <png.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "capture/output_file.h"
-#include "capture/recorder.h"
+#include "picture/output_file.h"
 #include "host/vga.h"
 
 namespace host {

@@ -1,4 +1,4 @@
-#include "capture/output_file.h"
+#include "picture/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,6 +1,6 @@
-#include "machine/clock.h"
+#include "board/clock.h"
 
-#include "machine/parts.h"
+#include "board/parts.h"
 
 #include <poll.h>
 #include <time.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #ifdef __EMSCRIPTEN__
-#include "machine/clock_web.h"
+#include "board/clock_web.h"
 #endif
 
 namespace host {

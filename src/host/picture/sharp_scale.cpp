@@ -1,4 +1,4 @@
-#include "present/sharp_scale.h"
+#include "picture/sharp_scale.h"
 
 #include <algorithm>
 #include <cmath>

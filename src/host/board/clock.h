@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "machine/settings.h"
-
 // The machine's time base, counted in ticks of the VGA's 25.175 MHz dot clock since the program
 // started. At the real clock it follows the monotonic clock; at the virtual clock it moves only
 // when the program waits, jumping straight to the moment it waits for.

@@ -1,9 +1,9 @@
-#include "machine/clock_web.h"
+#include "board/clock_web.h"
 
 #include <emscripten/emscripten.h>
 #include <sys/resource.h>
 
-#include "machine/clock.h"
+#include "board/clock.h"
 
 namespace host {
 namespace {

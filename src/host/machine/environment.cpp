@@ -1,10 +1,11 @@
-#include "machine/settings.h"
+#include "machine/environment.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "adapter/retrace.h"
+#include "board/messages.h"
 #include "dos/bios_keys.h"
 
 namespace host {
@@ -14,25 +15,6 @@ const std::string keys_accepted =
     "INTRO_KEYS accepts KEY@FRAME items separated by spaces, in frame order, e.g. \"enter@0 x@700\"; "
     "KEY is one printable character or enter, space, esc, tab, backspace, up, down, left, right, "
     "f1 ... f12; FRAME is a whole number from 0 to " + std::to_string(last_scripted_frame);
-
-// The length of the UTF-8 sequence that starts `text` if it is well formed and encodes a
-// printable character; 0 for a control character (C0, DEL, C1) or a byte that starts no such
-// sequence.
-size_t utf8_sequence_length(std::string_view text) {
-  auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = at(0);
-  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-  size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (n == 0 || lead > 0xF4 || text.size() < n) return 0;
-  uint32_t code = lead & (0x7F >> n);
-  for (size_t i = 1; i < n; ++i) {
-    if ((at(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (at(i) & 0x3F);
-  }
-  constexpr uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  bool well_formed = code >= least[n] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-  return well_formed && code >= 0xA0 ? n : 0;
-}
 
 bool all_digits(std::string_view text) {
   if (text.empty()) return false;
@@ -84,23 +66,6 @@ std::optional<std::string> parse_choice(env_lookup lookup, const char* var,
 }
 
 }  // namespace
-
-std::string printable(std::string_view text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    size_t n = utf8_sequence_length(text.substr(i));
-    if (n > 0 && byte != '\\') {
-      out.append(text.substr(i, n));
-      i += n;
-      continue;
-    }
-    out += byte == '\\' ? std::string("\\\\") : std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
-    ++i;
-  }
-  return out;
-}
 
 std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key>& out) {
   out.clear();

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The host's settings: what a run starts from, handed to every part's reset (board/parts.h). The
+// machine reads them from the INTRO_* environment (machine/environment.h); tests fill them in.
+namespace host {
+
+enum class display_kind { automatic, window, headless, terminal };
+enum class clock_kind { real, virtual_time };
+enum class console_kind { utf8, dos };
+// How the terminal display draws: what the terminal answers it can show, block glyphs, or pixels.
+enum class terminal_kind { automatic, blocks, sixel, kitty };
+enum class record_rate { half, all };  // of a GIF: every other retrace, or every one
+
+// A key typed when retrace `frame` starts: an ASCII code, or ascii 0 and a scan code.
+struct scripted_key {
+  int64_t frame;
+  uint8_t ascii;
+  uint8_t scan;
+};
+
+struct settings {
+  display_kind display = display_kind::automatic;
+  int scale = 0;  // window size in multiples of 320 x 240; 0 fits the screen
+  clock_kind clock = clock_kind::real;
+  bool keys_scripted = false;
+  std::vector<scripted_key> keys;
+  std::string dump_path;
+  std::string record_path;      // INTRO_RECORD: a GIF or a video of the presented frames
+  std::string screenshot_path;  // INTRO_SCREENSHOT: the last presented frame as a PNG at exit
+  // INTRO_RECORD_RATE: the frames a GIF takes
+  record_rate rate = record_rate::half;
+  bool stats = false;
+  console_kind console = console_kind::utf8;
+  terminal_kind terminal = terminal_kind::automatic;  // INTRO_TERMINAL
+};
+
+}  // namespace host
