@@ -6,6 +6,9 @@
 - The host (src/host/, include/host/) includes nothing of the toolkit or of the program.
 - The host's public headers include only one another and the standard library.
 - The program (src/scroller/) includes no private host header and no system header.
+- Inside the host, a room (a folder of src/host/) includes only its own headers and those of the
+  rooms its arrows reach in the README's drawing; and the rooms' CMake links (HOST_ROOMS, the
+  build's host_rooms.txt) are that drawing, arrow for arrow.
 
 Run with a source tree as argument to check that tree; without, the unit tests run.
 """
@@ -75,7 +78,42 @@ def resolve(root, including, name):
     return None
 
 
-def offence(root, rooms, path, bracket, name):
+ARROW_LINE = re.compile(r"^\s*([a-z_]+)\s*(?:->\s*([a-z_ ]*))?$")
+
+
+def drawn_arrows(root):
+    """The rooms and their arrows as the README draws them: {room: set of rooms it uses}."""
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    m = re.search(r"The rooms and their arrows.*?```\n(.*?)```", text, re.S)
+    if not m:
+        return {}
+    arrows = {}
+    for line in m.group(1).splitlines():
+        a = ARROW_LINE.match(line)
+        if a:
+            arrows[a.group(1)] = set((a.group(2) or "").split())
+    return arrows
+
+
+def built_arrows(path):
+    """The rooms as CMake links them (host_rooms.txt: 'room: LINK_LIBRARIES')."""
+    arrows = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            room, _, links = line.strip().partition(": ")
+            if room:
+                arrows[room] = {l[len("quorvel_host_"):] for l in links.split(";")
+                                if l.startswith("quorvel_host_") and l != "quorvel_host_public"}
+    return arrows
+
+
+def room_of(path):
+    parts = path.split("/")
+    return parts[2] if len(parts) > 3 and parts[:2] == ["src", "host"] else None
+
+
+def offence(root, rooms, path, bracket, name, arrows=None):
     """Why `path` may not include `name`, or None if it may."""
     where = zone(path)
     room = name.split("/")[0] if "/" in name else None
@@ -111,12 +149,19 @@ def offence(root, rooms, path, bracket, name):
                 return "a system header in a public host header: a DOS program may not need it"
             if bracket == '"' and to != "host-public":
                 return "not a public host header"
+        here = room_of(path)
+        if arrows is not None and here and room in rooms and room != here:
+            if here not in arrows:
+                return "room %s/ is not in the README's drawing of the rooms" % here
+            if room not in arrows[here]:
+                return "room %s/ has no arrow to %s/ in the README's drawing" % (here, room)
     return None
 
 
 def check(root):
     """Every include that crosses a layer, as 'path:line: #include X: why'."""
     rooms = host_rooms(root)
+    arrows = drawn_arrows(root)
     found = []
     for top in ("src", "include"):
         for folder, _, files in os.walk(os.path.join(root, top)):
@@ -132,7 +177,7 @@ def check(root):
                         if not m:
                             continue
                         bracket, name = m.groups()
-                        why = offence(root, rooms, path, bracket, name)
+                        why = offence(root, rooms, path, bracket, name, arrows)
                         if why:
                             shown = bracket + name + ('"' if bracket == '"' else ">")
                             found.append("%s:%d: #include %s: %s" % (path, number, shown, why))
@@ -145,17 +190,44 @@ class the_tree(unittest.TestCase):
         if found:
             self.fail("includes across the layers:\n" + "\n".join(found))
 
+    def test_the_drawing_names_every_room_and_points_downward_only(self):
+        arrows = drawn_arrows(ROOT)
+        self.assertEqual(set(arrows), host_rooms(ROOT))
+        # One way only: no room reaches itself by following arrows.
+        def reach(room, seen):
+            for r in arrows[room]:
+                self.assertNotIn(r, seen, "a cycle through %s" % r)
+                reach(r, seen | {r})
+        for room in arrows:
+            reach(room, {room})
+        # The ground is below every room, and nothing stands on the machine.
+        grounds = [r for r in arrows if not arrows[r]]
+        self.assertEqual(len(grounds), 1, arrows)
+        for room in arrows:
+            if room != grounds[0]:
+                self.assertIn(grounds[0], arrows[room], room)
+        tops = [r for r in arrows if not any(r in uses for uses in arrows.values())]
+        self.assertEqual(tops, ["machine"])
+
+    @unittest.skipUnless(os.environ.get("HOST_ROOMS"), "HOST_ROOMS names the build's host_rooms.txt")
+    def test_the_build_links_the_rooms_as_drawn(self):
+        self.assertEqual(built_arrows(os.environ["HOST_ROOMS"]), drawn_arrows(ROOT))
+
 
 class the_check(unittest.TestCase):
     """A small tree with one crossing a rule, so that each rule is seen to catch its fault."""
 
     FILES = {
+        "README.md": "The rooms and their arrows:\n```\nmachine -> adapter board\n"
+                     "adapter -> board\nboard\n```\n",
+        "src/host/board/clock.h": "#pragma once\n",
         "include/intro.h": '#include "intro/screen.h"\n',
         "include/intro/screen.h": '#include <cstdint>\n#include "host/vga.h"\n',
         "include/host/vga.h": "#include <cstddef>\n",
         "src/host/machine/machine.h": "#pragma once\n",
-        "src/host/adapter/vga.cpp": '#include "host/vga.h"\n#include "machine/machine.h"\n'
+        "src/host/adapter/vga.cpp": '#include "host/vga.h"\n#include "board/clock.h"\n'
                                     "#include <SDL.h>\n",
+        "src/host/machine/machine.cpp": '#include "machine/machine.h"\n#include "adapter/dac.h"\n',
         "src/intro/screen.cpp": '#include "intro/screen.h"\n#include <algorithm>\n',
         "src/scroller/show.h": "#pragma once\n",
         "src/scroller/main.cpp": '#include "intro.h"\n#include "show.h"\n#include "message.inc"\n'
@@ -204,6 +276,12 @@ class the_check(unittest.TestCase):
              '#include "intro.h"\n#include "machine/machine.h"\n', 2, "private host header"),
             ("program takes a new room of the host", "src/scroller/main.cpp",
              '#include "web/canvas.h"\n', 1, "private host header"),
+            ("a room includes one above it", "src/host/adapter/vga.cpp",
+             '#include "machine/machine.h"\n', 1, "no arrow to machine/"),
+            ("the ground includes a room", "src/host/board/clock.h",
+             '#pragma once\n#include "adapter/dac.h"\n', 2, "no arrow to adapter/"),
+            ("a room the drawing leaves out", "src/host/web/canvas.h",
+             '#include "board/clock.h"\n', 1, "not in the README's drawing"),
         ]
         for name, path, text, line, why in rows:
             extra = {path: text}
