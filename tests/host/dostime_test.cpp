@@ -111,12 +111,41 @@ TEST_F(dostime_test, frames_go_on_while_a_program_polls_the_clock) {
   EXPECT_EQ(frames_presented() - presented, refresh_index(clock_now()));
 }
 
+// The BIOS counts 1,573,040 ticks a day, while the timer gives 1,193,182 / 65,536 ticks a second,
+// about 1,573,042.7 a day: so the DOS time runs ahead of the local time through the day, as on DOS,
+// by at most this many hundredths at `hundredths` past midnight (8 at noon, 15 at 23:53).
+int64_t dos_clock_lead(int64_t hundredths) {
+  const __int128 timer_ticks_per_day = __int128(86'400) * pit_hz;  // in 1/65,536 ticks
+  const __int128 bios = __int128(bios_ticks_per_day) * pit_counts_per_tick;
+  return int64_t((hundredths * (timer_ticks_per_day - bios) + bios - 1) / bios);
+}
+
+// The DOS time (hundredths) that the tick count at `hundredths` of local time shows.
+int64_t dos_reading_at(int64_t hundredths) {
+  int64_t tick = int64_t(__int128(hundredths) * pit_hz / (100 * pit_counts_per_tick));
+  return tick * hundredths_per_day / bios_ticks_per_day;
+}
+
+TEST(dostime_real_clock, the_lead_through_a_day_stays_within_the_tolerance) {
+  // Every second of the day: a tick (5 or 6 hundredths) late at most, and never further ahead
+  // than the lead, which by the evening is more than two ticks.
+  int64_t most_ahead = 0;
+  for (int64_t h = 0; h < hundredths_per_day; h += 100) {
+    int64_t ahead = dos_reading_at(h) - h;
+    ASSERT_GE(ahead, -6) << "at " << h;
+    ASSERT_LE(ahead, dos_clock_lead(h)) << "at " << h;
+    most_ahead = std::max(most_ahead, ahead);
+  }
+  EXPECT_GE(most_ahead, 13);
+}
+
 TEST(dostime_real_clock, follows_the_local_time_of_day) {
   settings s = virtual_machine();
   s.clock = clock_kind::real;
   power_on(s);
   // The local time to the second before and after the read brackets the DOS clock, however long
-  // the read takes on a busy machine; a tick (5 or 6 hundredths) of slack either side.
+  // the read takes on a busy machine; a tick (5 or 6 hundredths) of slack either side, and the
+  // lead the DOS clock has gained by then.
   auto local_hundredths = [] {
     std::time_t now = std::time(nullptr);
     std::tm local;
@@ -128,7 +157,7 @@ TEST(dostime_real_clock, follows_the_local_time_of_day) {
   int64_t after = local_hundredths() + 100;
   auto since_before = [&](int64_t h) { return (h - before + 2 * hundredths_per_day) % hundredths_per_day; };
   int64_t at = since_before(hundredths_of_day(t) + 6);
-  EXPECT_LE(at, since_before(after) + 12)
+  EXPECT_LE(at, since_before(after) + 12 + dos_clock_lead(after % hundredths_per_day))
       << "DOS clock " << hundredths_of_day(t) << ", local from " << before << " to " << after;
 
   int64_t step = (hundredths_of_day(read_time()) - hundredths_of_day(t) + hundredths_per_day) %
