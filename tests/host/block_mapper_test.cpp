@@ -12,6 +12,7 @@ using namespace host;
 namespace {
 
 constexpr uint32_t black = 0xFF000000u, white = 0xFFFFFFFFu, red = 0xFFFF0000u;
+constexpr uint32_t dimmest = 0xFF010101u;  // the least light there is: one part in 4,095 linear
 
 struct frame {
   uint8_t pixels[visible_bytes] = {};
@@ -20,6 +21,7 @@ struct frame {
     for (uint32_t& c : colours) c = black;
     colours[1] = white;
     colours[2] = red;
+    colours[3] = dimmest;
   }
   void fill(int x0, int y0, int x1, int y1, uint8_t index) {
     for (int y = y0; y < y1; ++y)
@@ -37,6 +39,7 @@ std::vector<block_cell> mapped(const frame& f, int columns, int rows) {
 
 }  // namespace
 
+// Averages are rounded up, so that some light in a cell is never shown as none.
 TEST(block_mapper, a_single_pixel_lights_its_cell_dimmer_at_any_size) {
   struct size_case {
     const char* name;
@@ -48,16 +51,18 @@ TEST(block_mapper, a_single_pixel_lights_its_cell_dimmer_at_any_size) {
                              {"tiny", 4, 1},
                              {"wider than the frame", 320, 120}};
   for (const size_case& s : sizes)
-    for (int place : {0, 12345, 32160, int(visible_bytes) - 1}) {
-      frame f;
-      f.pixels[place] = 1;
-      std::vector<block_cell> cells = mapped(f, s.columns, s.rows);
-      int lit = 0;
-      for (const block_cell& c : cells)
-        if ((c.ink && c.ink_colour != black) || (c.ink != all_quadrants && c.paper_colour != black))
-          ++lit;
-      EXPECT_EQ(lit, 1) << s.name << ", pixel " << place;
-    }
+    for (uint8_t ink : {1, 3})  // white, the dimmest
+      for (int place : {0, 12345, 32160, int(visible_bytes) - 1}) {
+        frame f;
+        f.pixels[place] = ink;
+        std::vector<block_cell> cells = mapped(f, s.columns, s.rows);
+        int lit = 0;
+        for (const block_cell& c : cells)
+          if ((c.ink && c.ink_colour != black) ||
+              (c.ink != all_quadrants && c.paper_colour != black))
+            ++lit;
+        EXPECT_EQ(lit, 1) << s.name << ", colour " << int(ink) << ", pixel " << place;
+      }
 }
 
 TEST(block_mapper, shapes_follow_the_pixels) {
