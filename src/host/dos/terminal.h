@@ -7,7 +7,9 @@
 #include "board/clock.h"
 
 // The terminal behind standard input while it is a key source, and behind standard output while
-// the terminal presenter draws the show on it.
+// the terminal presenter draws the show on it: its modes and its screen are kept here, with the
+// keys, so that every way out (signals included) restores them from one place; the picture drawn
+// on it is a presenter's (present/present_terminal.cpp).
 namespace host {
 
 // Puts the terminal into raw mode (no echo, no line editing, Ctrl-C a key) if stdin is one.

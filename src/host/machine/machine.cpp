@@ -25,7 +25,7 @@
 #include "dos/terminal.h"
 #include "host/vga.h"
 #include "machine/environment.h"
-#include "machine/outputs.h"
+#include "machine/run_files.h"
 #include "machine/power.h"
 #include "machine/signals.h"
 #include "present/pacer.h"

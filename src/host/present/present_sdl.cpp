@@ -1,4 +1,5 @@
-// The SDL2 window (with window_picture.cpp, which draws into it, the only place SDL is used). The
+// The SDL2 window (with window_picture.cpp, which draws into it, and window_input.h, which names
+// SDL's key codes: the only places SDL is used). The
 // picture is shown 4:3 (each pixel 1.2 times as tall as wide), letterboxed in a resizable window,
 // and never waits for the monitor's vsync: the 70 Hz pace is the emulated adapter's.
 #include <SDL.h>

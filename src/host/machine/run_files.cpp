@@ -1,4 +1,4 @@
-#include "machine/outputs.h"
+#include "machine/run_files.h"
 
 #include <sys/stat.h>
 

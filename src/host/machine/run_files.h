@@ -6,9 +6,10 @@
 #include "board/settings.h"
 
 // The files a run writes beside its recording: the dump of the video window and the DAC
-// (INTRO_DUMP) and the last presented frame (INTRO_SCREENSHOT). Both are opened at the start, so
-// that a path that cannot be written stops the program before anything is shown, and put under
-// their names at the end (capture/output_file.h), whole or not at all.
+// (INTRO_DUMP) and the last presented frame (INTRO_SCREENSHOT), and the checks over all of the
+// run's outputs (no two on one file, none on a file the program reads). Both are opened at the
+// start, so that a path that cannot be written stops the program before anything is shown, and
+// put under their names at the end, whole or not at all: each is one picture/output_file.h.
 namespace host {
 
 class output_file;
