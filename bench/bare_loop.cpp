@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for the window's cost: the plainest SDL loop that shows a 320 x 200 frame at a
 // given window size and the VGA's refresh rate, with no emulation behind it.
 //   bare_loop WIDTH HEIGHT SECONDS

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Prints what recording costs on this machine: 10 seconds of show (701 passes, ended by a
 # scripted key) recorded headless in every format at the virtual clock (wall time and size), then
 # at the real clock (what the show presented, worst interval, frames the file holds). Run after

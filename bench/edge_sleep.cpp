@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for a headless show's CPU at the real clock: a loop that only sleeps to the same
 // edges a retrace-polling program waits for, the start and the end of each vertical retrace.
 //   edge_sleep SECONDS

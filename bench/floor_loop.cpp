@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the virtual clock's pass rate: the work of one pass of the show (the feed, 100
 // falling stars, the scroll of the bottom band, the three header texts, one palette step) done in
 // plain memory, with no machine, no ports and no retrace behind it.

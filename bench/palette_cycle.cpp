@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that changes every cell of a terminal picture every pass: the screen holds all 256
 // colours in diagonal stripes and the whole palette turns one entry a pass. It runs ten seconds by
 // the DOS clock, one pass a retrace, and says how many passes it made: a program that misses no

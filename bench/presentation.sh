@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Prints what the presentation costs on this machine, every figure in one run. Run after
 # scripts/setup.sh --tests:
 #   bench/presentation.sh [BUILD_DIR]

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Prints what the terminal presenter costs on this machine. Run after scripts/setup.sh --tests:
 #   bench/terminal.sh [BUILD_DIR]
 # Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key) in a

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The terminal display under a terminal slower than the show: bench/palette_cycle (every cell of
 # the picture changes every pass) for ten seconds at 160 x 50 cells, in a pseudo-terminal whose
 # reader takes RATE bytes a second (default 1,000,000, about what tmux takes), and in tmux itself

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Prints the web page's figures in headless Chromium beside the native intro's: refresh, worst
 # interval between presented frames and the browser's CPU over a 10-second show at the real clock
 # (the native window at the same size under Xvfb), then passes per second at the virtual clock.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The page's figures in headless Chromium, each beside the native intro's: a 10-second show at the
 real clock (refresh, worst interval between presented frames, the browser's CPU against the
 native window's at the same size), then passes per second at the virtual clock.

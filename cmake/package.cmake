@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package: the two libraries, the public headers under include/quorvel, a CMake config with
 # its version file, and a pkg-config file.
 include(CMakePackageConfigHelpers)
@@ -8,6 +9,7 @@ install(TARGETS quorvel_host quorvel_intro EXPORT quorvelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvel)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(EXPORT quorvelTargets NAMESPACE quorvel:: DESTINATION ${quorvel_cmake_dir})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/quorvelConfig.cmake.in

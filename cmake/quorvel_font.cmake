@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # quorvel_font(TARGET): puts the font beside TARGET's executable, where loadabc looks for it, so a
 # program built in this tree or with this tree as its subproject finds it as it is.
 function(quorvel_font target)

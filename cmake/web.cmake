@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser as the host's platform (an emcmake build): the host's link options, and the page
 # for a program.
 

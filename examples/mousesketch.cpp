@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draw with the mouse. The left button draws, the right button picks the next colour, "s" keeps
 // the top-left 64 x 64 corner in sketch.prt, "l" pastes it at the mouse, Esc ends.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // All 256 colours in boxes, cycled through the palette: the red, then the green, then the blue of
 // every entry runs through its 64 levels, then the picture fades out and back in. A key ends it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // viewer FILE.pic: shows a picture file (320 x 200 in 256 colours, as picconv makes them) fading in
 // from black; a key fades it out and ends the program.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font reader: every input is quorvel.dat in the current folder, which loadabc looks in first.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The INTRO_KEYS parser: the input up to its first NUL byte is the variable's text.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen-part reader. The input's first six bytes choose the part: columns and rows less one
 // (0-63 each, so that a run stays fast), then the corner's x and y as 16-bit little-endian numbers
 // (any value: putpix wraps them). The rest is the part file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture loader: every input is a picture file.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings parser. The input, split at NUL bytes, gives the values of the INTRO_* variables in
 // the order below; variables past the last piece are unset.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a terminal sends on stdin, through the key decoder: each input byte is read one time unit
 // after the one before, and every fourth byte's time is far later, so that waits run out too.
 #include <cstddef>

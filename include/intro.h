@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // intro: a small toolkit for mode 13h effects (320 x 200, 256 colours) in DOS terms, on an
 // emulated VGA. Programs include this header alone and link quorvel::intro (CMake) or

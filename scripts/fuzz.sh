@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang and libFuzzer into build-fuzz/, replays every input of their
 # corpora (tests/corpus/<target>/), then fuzzes each target for SECONDS (default 30).
 #   scripts/fuzz.sh [SECONDS]

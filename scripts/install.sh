@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs those of the Debian packages named that are missing, with apt-get (through sudo when
 # not run as root).   scripts/install.sh PACKAGE...
 set -eu

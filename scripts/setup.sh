@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what the build needs from Debian's packages (what is missing only) and builds into
 # build/.   scripts/setup.sh [--tests]   (--tests adds what the tests need: Xvfb, xdotool, ...)
 set -eu

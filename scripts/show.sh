@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds, and starts the intro.
 set -eu
 cd "$(dirname "$0")/.."

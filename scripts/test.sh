@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds with the tests, and runs them all.
 set -eu
 cd "$(dirname "$0")/.."

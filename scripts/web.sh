@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The intro and the examples as web pages, built with Emscripten into build-web/: scroller.html
 # with its .js and .wasm (the font built in), and examples/NAME.html; a folder any static web
 # server can host. The build tools run natively, from build/ (set up here if missing).

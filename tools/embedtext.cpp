@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // embedtext: turns the scroller's message into the bytes of a C++ initializer
 // list, checking that every character has a glyph in the font.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontart: converts the intro's font between its readable art file and the
 // .dat of "0"/"1" characters the intro loads.
 #include <array>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # picconv: 320 x 200 PNG images to picture files for ladebild, and back. Needs libpng and
 # libimagequant (Debian: libpng-dev, libimagequant-dev, pkg-config).
 find_package(PNG REQUIRED)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picconv: converts a 320 x 200 PNG image to a picture file for ladebild, and a picture file back
 // to a PNG as the screen would show it. A picture file is a 32-byte header, 256 palette entries of
 // red, green and blue at 0-255 (the loader gives the DAC each one divided by 4), then the pixels

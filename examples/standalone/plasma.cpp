@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plasma in mode 13h, written against the installed toolkit: a palette of 256 smooth colours,
 // a field of summed waves drawn once, then the palette turned one entry a refresh so the waves
 // flow. A key ends it, or a number of refreshes given as the first argument (for tests).

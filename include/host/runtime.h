@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a DOS compiler's run-time library gives a program beyond DOS itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Full-screen pictures in mode 13h. A picture file holds a 32-byte header (not read), the palette

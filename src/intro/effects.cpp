@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/effects.h"
 
 #include "host/vga.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/font.h"
 
 #include <string>

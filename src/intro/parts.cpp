@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/parts.h"
 
 #include <string>

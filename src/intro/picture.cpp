@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/picture.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/screen.h"
 
 #include "host/ports.h"

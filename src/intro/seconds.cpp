@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/seconds.h"
 
 #include "host/dostime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The console texts of the intro: the framed greeting and farewell and the two addresses.

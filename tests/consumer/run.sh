@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds a program of one's own on the toolkit by one route and runs it from a folder that holds
 # no font:   run.sh stage|find_package|pkg-config|subdirectory|fetchcontent SOURCE WORK
 #   stage: the toolkit built and installed into WORK/stage, for find_package and pkg-config.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The intro under faults, each run on a pseudo-terminal: signals at the prompt, during the show and
 during the farewell; stdin at its end; no display; files that cannot be written or read. After
 every run the terminal's settings must be as they were before, the program and anything it started

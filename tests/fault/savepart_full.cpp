@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves the whole screen as a part to the file named by its argument (the fault test gives it
 // /dev/full, where every write fails) and ends normally: savepart reports no write error.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A headless show of 200 passes under valgrind's memcheck: any error, or memory lost for good
 # (definitely or indirectly), ends valgrind with status 9.
 #   valgrind_test.sh SCROLLER SANITIZED(0|1)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Writes the golden files anew from a build: run it after a change of the message, the font or the
 # show that is meant, then review `git diff --stat tests/golden`.
 #   tests/golden/regenerate.sh build

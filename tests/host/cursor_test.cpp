@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/cursor.h"
 
 #include <gtest/gtest.h>

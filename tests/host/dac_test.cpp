@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adapter/dac.h"
 
 #include <gtest/gtest.h>

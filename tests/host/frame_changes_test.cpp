@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/frame_changes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/mouse_device.h"
 
 #include <gtest/gtest.h>

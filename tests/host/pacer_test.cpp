@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/pacer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/page_keys.h"
 
 #include <gtest/gtest.h>

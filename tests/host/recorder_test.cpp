@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/recorder.h"
 #include "picture/png_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adapter/retrace.h"
 
 #include <gtest/gtest.h>

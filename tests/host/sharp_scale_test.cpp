@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "picture/sharp_scale.h"
 
 #include <gtest/gtest.h>

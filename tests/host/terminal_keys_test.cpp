@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/terminal_keys.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/video_recorder.h"
 
 extern "C" {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's keys and pointer as the emulated PC receives them. Expected codes are written out
 // as the BIOS gives them, not taken from the host's own table.
 #include "present/window_input.h"

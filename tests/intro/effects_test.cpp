@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen effects, checked over the whole 64 KiB window, hidden bytes included.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/mouse.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Palette effects, checked against the DAC's own entries after each call and, for the rotations,
 // after each step while the call runs.
 #include <gtest/gtest.h>

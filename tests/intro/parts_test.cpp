@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen parts saved to and pasted from their text files.
 #include <gtest/gtest.h>
 #include <unistd.h>

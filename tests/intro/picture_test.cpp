@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture loader against files of every telling length, checked byte by byte in the video
 // window and entry by entry in the DAC.
 #include <gtest/gtest.h>

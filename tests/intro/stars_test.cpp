@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/stars.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intro/text.h"
 
 #include <gtest/gtest.h>

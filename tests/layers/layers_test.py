@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The three layers as the includes draw them: the program over the toolkit over the host.
 
 - The toolkit (src/intro/, include/intro.h, include/intro/) includes its own headers, the host's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Recording and screenshots of the real show: the GIF's frames, delays and pictures, the PNG."""
 import os
 import re

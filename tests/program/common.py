@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the program tests share: where the intro is, and how to run it as a user would."""
 import fcntl
 import os

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ten single white pixels on black at scattered places, shown until a key.
 #include <cstdint>
 

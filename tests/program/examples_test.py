@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The toolkit's examples run to their end, headless at the virtual clock, with scripted keys."""
 import os
 import subprocess

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The capture test's eyes, decoding with the same libraries the host writes with:
 //   gifdump info FILE.gif            "frames N", then per image: delay left top width height
 //                                    local-table(0/1) transparent-index(-1 for none)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Says it is ready, then writes the code of every key read, one line each, until 'q'; then empties
 // the key buffer with the usual drain loop and says how many codes it held.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For the video test: how close a decoded video frame is to a dump's picture scaled as the video
 // recorder scales it before encoding.
 //   scaledpsnr DUMP WIDTH HEIGHT FRAME   FRAME: WIDTH x HEIGHT pixels of red, green, blue bytes;

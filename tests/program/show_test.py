@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The intro run as a whole: console bytes, pass counts, the golden show, errors and settings."""
 import os
 import re

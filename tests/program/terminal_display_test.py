@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The show drawn in the terminal itself (INTRO_DISPLAY=terminal), in a pseudo-terminal of a set
 size: 24-bit block cells, only the cells that changed, resizes followed, and the normal screen and
 the terminal's modes back on every way out."""

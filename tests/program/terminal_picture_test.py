@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the terminal display shows, read back as a terminal would: single pixels and the intro's
 stars light their cells at any size, and where the terminal answers that it draws pixels (kitty
 graphics or sixel) the exact frame is sent as an image."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The intro on a real terminal (a pseudo-terminal): raw keys, and the terminal put back as it was
 on every way out."""
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Video recordings of the real show: what ffprobe finds, the frames FFmpeg decodes, playback in
 headless Chromium, and files that cannot be written."""
 import json

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The show in a real window of a real X server (Xvfb): a key sent to the window ends it, and a
 screenshot shows the picture the video window holds."""
 import os

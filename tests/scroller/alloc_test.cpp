@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame loop allocates nothing. This executable's global operator new and delete count while
 // asked to; the show is set up as the intro sets it up and then runs 1,000 passes, each with the
 // key test that ends the loop, and not one of them may allocate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the show draws in the scroller band, pass by pass, through the whole message and into its
 // next round: every column of the band must hold the glyph column of the message character that
 // entered there. Each glyph is given a pattern of its own, so a wrong character shows.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # usage: embedtext_test.sh EMBEDTEXT WORKDIR
 set -u
 embedtext=$1 work=$2

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # usage: fontart_test.sh roundtrip|committed|rejects FONTART ART DAT WORKDIR
 set -u
 what=$1 fontart=$2 art=$3 dat=$4 work=$5

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiles our scroller message the way the scroller does and checks the
 // shape the scroller's timing is built around.
 #include <cstddef>

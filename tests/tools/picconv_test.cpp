@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // picconv against the loader: a picture made from a PNG must load as the converter wrote it and
 // look like the image, and a PNG made from a picture must show what the loader shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that never waits: it asks for a key in text mode, then fills the screen as fast as it
 // can until a key. In a page the keys must still reach it.
 #include "intro.h"

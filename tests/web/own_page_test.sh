@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A program of one's own made a page by quorvel_web_page, with this tree as a subdirectory: the
 # page, its script and its module are there, the page loads the script, the font is built in.
 #   own_page_test.sh SOURCE_DIR HOST_TOOLS WORK_DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The pages as a visitor sees them, in headless Chromium: the console text, the dumps and the
 frames of the native intro, typed keys, the settings in the address, the mouse."""
 import functools

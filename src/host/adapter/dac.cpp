@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 3C7h (W)   DAC read index: the next three reads of 3C9h return red, green, blue
 // 3C8h (W)   DAC write index: the next three writes of 3C9h set red, green, blue
 // 3C9h (R/W) DAC data: six bits per component kept; the index advances after blue

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/ports.h"
 
 #include "adapter/dac.h"

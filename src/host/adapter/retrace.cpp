@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "adapter/retrace.h"
 
 #include "board/call_hook.h"

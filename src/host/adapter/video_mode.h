@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The video mode the BIOS set last (host/vga.h sets it), and who hears of its changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/clock.h"
 
 #include "board/parts.h"

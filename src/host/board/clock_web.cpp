@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/clock_web.h"
 
 #include <emscripten/emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/messages.h"
 
 #include <cerrno>

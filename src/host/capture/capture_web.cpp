@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A page has no GIF or video library: there are no recordings.
 #include "capture/recorder.h"
 

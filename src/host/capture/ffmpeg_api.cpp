@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "capture/ffmpeg_api.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // FFmpeg's libraries, loaded when a video is first asked for rather than at the program's start:
 // they bring some hundred further libraries with them, whose loading would cost every run, most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run as an animated GIF (GIF89a, looping for ever), one image per presented frame that
 // changed something; a frame that changed nothing lengthens the delay of the one before. Each
 // image holds only the rectangle that changed since the frame before; inside it the unchanged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run as a video through FFmpeg's libraries, one frame per refresh of the adapter: the time
 // base is one refresh (359,200 dots of the 25.175 MHz clock), frame n is retrace n after the first
 // presented one, and a retrace that presented nothing repeats the frame before, so the video lasts

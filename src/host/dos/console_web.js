@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console in the page: the text screen of 80 x 25 characters that the program's standard
 // output and standard error are written on, as a terminal shows them (the host sends code page
 // 437 as UTF-8). window.quorvel tells a test or an embedding page what the program did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/dosfile.h"
 
 #include <fcntl.h>

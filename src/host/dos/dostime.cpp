@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/dostime.h"
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/keyboard.h"
 
 #include "board/parts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // INT 33h, the mouse driver, as far as a mode 13h program uses it:
 // AX=0 (reset)     AX = FFFFh, BX = 3 buttons; cursor centred and hidden
 // AX=1 (show)      the cursor level goes up by one, to at most 0; the cursor shows at level 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A run of DOS calls with no other host call between them is a program polling: the key test

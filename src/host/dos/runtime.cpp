@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/runtime.h"
 
 #include <unistd.h>

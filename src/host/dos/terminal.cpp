@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/terminal.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In a page the keyboard is the page's: keys typed while it has the focus go into the BIOS
 // keyboard buffer as DOS gives them (an ASCII code, or 0 and the scan code of an extended key).
 // There is no standard input and no terminal to set up or restore. Alt+Enter is the page's own

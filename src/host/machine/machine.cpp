@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine itself: which presenter, which outputs, the signals' way out and the start from the
 // settings. It wires the rooms together at every start and answers the call hook
 // (board/call_hook.h) that every room calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "board/parts.h"
 
 namespace host {

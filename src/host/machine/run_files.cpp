@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/run_files.h"
 
 #include <sys/stat.h>

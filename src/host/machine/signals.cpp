@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/signals.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start and the end of a program in a page. Its main returns into the page (start_web.js)
 // only after the program's last wait; the page then ends it here, as DOS function 4Ch ends it.
 #include <emscripten/emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's start and end in the page. Its settings come from the page's address: the names
 // of the environment in lower case without INTRO_ (?clock=virtual&keys=enter@0%20x@300&stats=1),
 // and dump=1 for INTRO_DUMP, whose bytes then land in window.quorvel.dump. The exit status goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The 4:3 shape a VGA monitor gave mode 13h's 320 x 200 (each pixel 1.2 times as tall as wide):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/block_mapper.h"
 
 #include <algorithm>

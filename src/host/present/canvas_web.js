@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monitor in the page: a 4:3 screen fitted to the page (and to the whole display in full
 // screen) that shows the text screen or, in mode 13h, the picture on a canvas. The picture is
 // kept crisp: scaled up by whole factors with nearest pixels, then smoothly to the screen's size.

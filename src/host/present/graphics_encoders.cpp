@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/graphics_encoders.h"
 
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/presenter.h"
 
 namespace host {

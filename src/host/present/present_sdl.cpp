@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 window (with window_picture.cpp, which draws into it, and window_input.h, which names
 // SDL's key codes: the only places SDL is used). The
 // picture is shown 4:3 (each pixel 1.2 times as tall as wide), letterboxed in a resizable window,

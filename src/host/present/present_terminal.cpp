@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show drawn into the terminal on stdout, for machines without a display. Where the terminal
 // answers that it draws pixels (kitty graphics, or sixel in its device attributes), the exact
 // frame goes out as an image scaled 4:3; elsewhere as cells of quadrant block glyphs in 24-bit

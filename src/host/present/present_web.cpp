@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's canvas as the monitor: the picture 4:3 and crisp, fitted to the page (the scaling
 // is the page's, canvas_web.js); the mouse over the canvas drives the mouse driver. A presented
 // frame is kept and drawn at the browser's next refresh, so frames that come faster than the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/terminal_writer.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "present/window_picture.h"
 
 #include <algorithm>
