@@ -24,7 +24,7 @@ void dot(int16_t x, int16_t y, int16_t col) {
 }  // namespace
 
 int main() {
-  vga();  // 320 x 200, 256 colours; the screen starts black (colour 0)
+  vga();                // 320 x 200, 256 colours; the screen starts black (colour 0)
   if (mausan() != 0) {  // resets the driver: 0 means there is one
     textmodus();
     host::console_write("no mouse driver\n");

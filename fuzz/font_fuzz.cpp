@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "intro/font.h"
 #include "fuzz_machine.h"
+#include "intro/font.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::start_machine_in_private_folder();

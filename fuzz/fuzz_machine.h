@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/power.h"
 #include "board/settings.h"
+#include "machine/power.h"
 
 // What the fuzz targets that read files share: the machine from power-on (headless, at the virtual
 // clock, no key to come) and a private folder to hold the input as the file the reader opens.

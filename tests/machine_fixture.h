@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "machine/power.h"
 #include "board/settings.h"
+#include "machine/power.h"
 
 // Every test starts the machine from power-on: headless, at the virtual clock, with the given
 // keys scripted (none by default, so a wait for a key ends the test program with status 3).

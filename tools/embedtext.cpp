@@ -25,19 +25,21 @@ struct Fault {
 
 bool has_glyph(unsigned char c) {
   return (c >= 'a' && c <= 'z') || c == ' ' ||
-         std::string_view("@.!/:-").find(static_cast<char>(c)) !=
-             std::string_view::npos;
+         std::string_view("@.!/:-").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // ä ö ü arrive as UTF-8 and leave as their code page 437 bytes.
-std::optional<unsigned char> umlaut_cp437(unsigned char lead,
-                                          unsigned char trail) {
+std::optional<unsigned char> umlaut_cp437(unsigned char lead, unsigned char trail) {
   if (lead != 0xc3) return std::nullopt;
   switch (trail) {
-    case 0xa4: return 0x84;  // ä
-    case 0xb6: return 0x94;  // ö
-    case 0xbc: return 0x81;  // ü
-    default: return std::nullopt;
+    case 0xa4:
+      return 0x84;  // ä
+    case 0xb6:
+      return 0x94;  // ö
+    case 0xbc:
+      return 0x81;  // ü
+    default:
+      return std::nullopt;
   }
 }
 
@@ -76,8 +78,7 @@ std::string embed(std::string_view text) {
       column = 0;
       continue;
     }
-    const std::string where =
-        "line " + std::to_string(line) + ", column " + std::to_string(column);
+    const std::string where = "line " + std::to_string(line) + ", column " + std::to_string(column);
     if (c == '<' || c == '>') {
       throw Fault{where + ": '" + std::string(1, text[i]) +
                   "' is reserved: '<' and '>' mark ends in the scroller's text"};
@@ -87,8 +88,7 @@ std::string embed(std::string_view text) {
       continue;
     }
     if (i + 1 < text.size()) {
-      if (auto cp437 =
-              umlaut_cp437(c, static_cast<unsigned char>(text[i + 1]))) {
+      if (auto cp437 = umlaut_cp437(c, static_cast<unsigned char>(text[i + 1]))) {
         bytes += static_cast<char>(*cp437);
         ++i;
         continue;
@@ -101,8 +101,7 @@ std::string embed(std::string_view text) {
   if (bytes.empty()) throw Fault{"the message is empty"};
   if (bytes.size() + 1 > kCapacity) {
     throw Fault{"the message has " + std::to_string(bytes.size()) +
-                " bytes; with its terminator it must fit in " +
-                std::to_string(kCapacity)};
+                " bytes; with its terminator it must fit in " + std::to_string(kCapacity)};
   }
   return bytes;
 }

@@ -20,10 +20,9 @@ constexpr std::size_t kDatSize = kGlyphCount * kRecordSize;
 // The intro indexes glyphs in this order; names are UTF-8 (the last lines
 // are ä, ö, ü spelled as bytes so the source's encoding cannot matter).
 constexpr std::array<std::string_view, kGlyphCount> kNames = {
-    "@", ".", "!", "a", "b", "z", "c", "d", "e", "f", "g", "h",
-    "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t",
-    "u", "v", "w", "x", "y", "\xc3\xa4", "/", ":", "\xc3\xb6", "-",
-    "\xc3\xbc"};
+    "@", ".", "!", "a", "b", "z",        "c", "d", "e",        "f", "g",       "h",
+    "i", "j", "k", "l", "m", "n",        "o", "p", "q",        "r", "s",       "t",
+    "u", "v", "w", "x", "y", "\xc3\xa4", "/", ":", "\xc3\xb6", "-", "\xc3\xbc"};
 
 constexpr std::string_view kGlyphKeyword = "glyph ";
 
@@ -60,44 +59,39 @@ std::vector<Glyph> parse_art(const std::vector<std::string>& lines) {
   for (std::string_view name : kNames) {
     while (i < lines.size() && lines[i].empty()) ++i;
     if (i == lines.size()) {
-      throw ArtFault{i + 1, "file ends after " +
-                                std::to_string(glyphs.size()) +
+      throw ArtFault{i + 1, "file ends after " + std::to_string(glyphs.size()) +
                                 " glyphs; expected 35, next " + quoted(name)};
     }
     std::string_view header = lines[i];
     if (!header.starts_with(kGlyphKeyword)) {
       if (is_row(header) && !glyphs.empty()) {
-        throw ArtFault{i + 1, "glyph " + quoted(kNames[glyphs.size() - 1]) +
-                                  " has more than 8 rows"};
+        throw ArtFault{i + 1,
+                       "glyph " + quoted(kNames[glyphs.size() - 1]) + " has more than 8 rows"};
       }
       throw ArtFault{i + 1, "expected 'glyph " + std::string(name) + "'"};
     }
     std::string_view found = header.substr(kGlyphKeyword.size());
     if (found != name) {
-      throw ArtFault{i + 1, "expected glyph " + quoted(name) + " here, found " +
-                                quoted(found)};
+      throw ArtFault{i + 1, "expected glyph " + quoted(name) + " here, found " + quoted(found)};
     }
     ++i;
 
     Glyph glyph;
     for (std::size_t row = 0; row < kSize; ++row, ++i) {
       if (i == lines.size() || lines[i].empty()) {
-        throw ArtFault{i + 1, "glyph " + quoted(name) + " ends after " +
-                                  std::to_string(row) + " rows; expected 8"};
+        throw ArtFault{i + 1, "glyph " + quoted(name) + " ends after " + std::to_string(row) +
+                                  " rows; expected 8"};
       }
       const std::string& text = lines[i];
       std::size_t bad = text.find_first_not_of("#.");
       if (bad != std::string::npos) {
-        throw ArtFault{i + 1, "row " + std::to_string(row + 1) + " of glyph " +
-                                  quoted(name) + ": column " +
-                                  std::to_string(bad + 1) +
+        throw ArtFault{i + 1, "row " + std::to_string(row + 1) + " of glyph " + quoted(name) +
+                                  ": column " + std::to_string(bad + 1) +
                                   " is neither '#' nor '.'"};
       }
       if (text.size() != kSize) {
-        throw ArtFault{i + 1, "row " + std::to_string(row + 1) + " of glyph " +
-                                  quoted(name) + " has " +
-                                  std::to_string(text.size()) +
-                                  " pixels; expected 8"};
+        throw ArtFault{i + 1, "row " + std::to_string(row + 1) + " of glyph " + quoted(name) +
+                                  " has " + std::to_string(text.size()) + " pixels; expected 8"};
       }
       glyph[row] = text;
     }
@@ -107,10 +101,8 @@ std::vector<Glyph> parse_art(const std::vector<std::string>& lines) {
   while (i < lines.size() && lines[i].empty()) ++i;
   if (i < lines.size()) {
     throw ArtFault{i + 1, is_row(lines[i])
-                              ? "glyph " + quoted(kNames.back()) +
-                                    " has more than 8 rows"
-                              : "unexpected text after the last glyph " +
-                                    quoted(kNames.back())};
+                              ? "glyph " + quoted(kNames.back()) + " has more than 8 rows"
+                              : "unexpected text after the last glyph " + quoted(kNames.back())};
   }
   return glyphs;
 }
@@ -194,8 +186,8 @@ int draw(const std::string& dat_path) {
     return 1;
   }
   if (dat.size() != kDatSize) {
-    std::cerr << dat_path << ": " << dat.size() << " characters; a font has "
-              << kDatSize << " (35 glyphs of 8 x 8)\n";
+    std::cerr << dat_path << ": " << dat.size() << " characters; a font has " << kDatSize
+              << " (35 glyphs of 8 x 8)\n";
     return 1;
   }
   std::cout << decode_as_art(dat);

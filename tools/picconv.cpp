@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "adapter/dac.h"
-#include "picture/output_file.h"
 #include "host/vga.h"
+#include "picture/output_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@ struct mouse_regs {
 };
 
 // Function numbers, in AX.
-constexpr uint16_t int33_reset = 0x0000;         // out: AX = FFFFh if present, BX = buttons
+constexpr uint16_t int33_reset = 0x0000;  // out: AX = FFFFh if present, BX = buttons
 constexpr uint16_t int33_show_cursor = 0x0001;
 constexpr uint16_t int33_hide_cursor = 0x0002;
 constexpr uint16_t int33_get_state = 0x0003;     // out: CX column, DX row, BX buttons

@@ -10,8 +10,8 @@ namespace intro {
 
 using glyph_table = uint8_t[8][8];
 
-extern glyph_table at, punkt, ausrufe, a, b, z, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r,
-    s, t, u, v, w, x, y, ae, slash, doppelp, oe, strich, ue;
+extern glyph_table at, punkt, ausrufe, a, b, z, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s,
+    t, u, v, w, x, y, ae, slash, doppelp, oe, strich, ue;
 
 // The font file's stream while loadabc reads it.
 extern host::dos_file* Datei;

@@ -5,7 +5,8 @@
 #include "intro/font.h"
 
 // The text renderer: ink only, no clipping. Texts are code page 437, ended by '<', with '>' as a
-// line break; characters without a glyph (the space, capitals, digits) take a place and draw nothing.
+// line break; characters without a glyph (the space, capitals, digits) take a place and draw
+// nothing.
 namespace intro {
 
 // Draws one glyph with its cell (0, 0) at (xx + 1, yy + 1).

@@ -9,8 +9,8 @@
 
 namespace intro {
 
-glyph_table at, punkt, ausrufe, a, b, z, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u,
-    v, w, x, y, ae, slash, doppelp, oe, strich, ue;
+glyph_table at, punkt, ausrufe, a, b, z, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v,
+    w, x, y, ae, slash, doppelp, oe, strich, ue;
 
 host::dos_file* Datei = nullptr;
 
@@ -18,8 +18,9 @@ namespace {
 
 // The order of the records in the file: "z" comes sixth, between "b" and "c".
 glyph_table* const records[] = {
-    &at, &punkt, &ausrufe, &a, &b, &z, &c, &d, &e, &f, &g, &h, &i, &j, &k, &l, &m, &n,
-    &o,  &p,     &q,       &r, &s, &t, &u, &v, &w, &x, &y, &ae, &slash, &doppelp, &oe, &strich, &ue,
+    &at, &punkt, &ausrufe, &a, &b, &z,  &c,     &d,       &e,  &f,      &g,  &h,
+    &i,  &j,     &k,       &l, &m, &n,  &o,     &p,       &q,  &r,      &s,  &t,
+    &u,  &v,     &w,       &x, &y, &ae, &slash, &doppelp, &oe, &strich, &ue,
 };
 
 static_assert(sizeof records / sizeof records[0] == 35, "one record a glyph");

@@ -26,16 +26,26 @@ const glyph_table* glyph_of(uint8_t character) {
                                                  &s, &t, &u, &v, &w, &x, &y, &z};
   if (character >= 'a' && character <= 'z') return letters[character - 'a'];
   switch (character) {
-    case '!': return &ausrufe;
-    case '-': return &strich;
-    case '.': return &punkt;
-    case '/': return &slash;
-    case ':': return &doppelp;
-    case '@': return &at;
-    case 0x81: return &ue;
-    case 0x84: return &ae;
-    case 0x94: return &oe;
-    default: return nullptr;
+    case '!':
+      return &ausrufe;
+    case '-':
+      return &strich;
+    case '.':
+      return &punkt;
+    case '/':
+      return &slash;
+    case ':':
+      return &doppelp;
+    case '@':
+      return &at;
+    case 0x81:
+      return &ue;
+    case 0x84:
+      return &ae;
+    case 0x94:
+      return &oe;
+    default:
+      return nullptr;
   }
 }
 

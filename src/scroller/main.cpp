@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "frames.h"
+#include "host/program.h"
 #include "intro.h"
 #include "scroll.h"
 #include "show.h"
-#include "host/program.h"
 
 using namespace intro;
 

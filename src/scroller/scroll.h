@@ -20,7 +20,8 @@ struct feed_state {
   int16_t jj = 9;  // 9 or more: the first character enters in the first pass
 };
 
-// Run first in every pass: every ninth pass the next character enters, after the last one the first.
+// Run first in every pass: every ninth pass the next character enters, after the last one the
+// first.
 void feed(feed_state& state);
 
 // Draws one character at the band's entry point.

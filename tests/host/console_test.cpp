@@ -6,8 +6,8 @@
 #include <csignal>
 #include <string>
 
-#include "dos/keyboard.h"
 #include "adapter/retrace.h"
+#include "dos/keyboard.h"
 #include "machine_fixture.h"
 
 using namespace host;
@@ -26,8 +26,9 @@ std::string written_with(console_kind kind, const char* text) {
 }  // namespace
 
 TEST(console, writes_code_page_437_as_utf8) {
-  EXPECT_EQ(written_with(console_kind::utf8, "\xDA\xC4\xBF\n\xB3 \xB3\n\xC0\xC4\xD9 \x84\x94\x81 ok"),
-            "┌─┐\n│ │\n└─┘ äöü ok");
+  EXPECT_EQ(
+      written_with(console_kind::utf8, "\xDA\xC4\xBF\n\xB3 \xB3\n\xC0\xC4\xD9 \x84\x94\x81 ok"),
+      "┌─┐\n│ │\n└─┘ äöü ok");
 }
 
 TEST(console, writes_dos_bytes_with_cr_lf) {

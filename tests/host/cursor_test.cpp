@@ -22,7 +22,9 @@ std::vector<uint32_t> drawn_at(uint16_t x, uint16_t y) {
   return frame;
 }
 
-uint32_t at(const std::vector<uint32_t>& f, int x, int y) { return f[size_t(y * screen_width + x)]; }
+uint32_t at(const std::vector<uint32_t>& f, int x, int y) {
+  return f[size_t(y * screen_width + x)];
+}
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "machine/machine.h"
 #include "host/ports.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 
 using namespace host;

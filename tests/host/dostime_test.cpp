@@ -7,12 +7,12 @@
 #include <ctime>
 #include <functional>
 
+#include "adapter/retrace.h"
 #include "board/clock.h"
-#include "machine/machine.h"
 #include "host/mouse.h"
 #include "host/ports.h"
-#include "adapter/retrace.h"
 #include "host/vga.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 
 using namespace host;
@@ -32,9 +32,7 @@ int64_t hundredths_of_day(const dos_time& t) {
 }
 
 // The first dot of the n-th tick after the start, at the virtual clock.
-dots tick_dot(int64_t n) {
-  return (n * pit_counts_per_tick * dot_clock_hz + pit_hz - 1) / pit_hz;
-}
+dots tick_dot(int64_t n) { return (n * pit_counts_per_tick * dot_clock_hz + pit_hz - 1) / pit_hz; }
 
 }  // namespace
 
@@ -64,7 +62,8 @@ TEST_F(dostime_test, a_read_after_another_host_call_answers_at_once) {
   };
   const Case cases[] = {
       {"DAC port", [] { outportb(dac_write_index, 0); }},
-      {"mouse driver", [] {
+      {"mouse driver",
+       [] {
          mouse_regs r{int33_get_state, 0, 0, 0};
          int33(r);
        }},
@@ -90,8 +89,10 @@ TEST_F(dostime_test, ticks_run_through_the_day_and_wrap_at_midnight) {
   const int64_t reads = bios_ticks_per_day / 2 + 100;
   for (int64_t n = 1; n <= reads; ++n) {
     dos_time t = read_time();
-    ASSERT_TRUE(t.hour < 24 && t.minutes < 60 && t.seconds < 60 && t.hundredths < 100) << "read " << n;
-    int64_t step = (hundredths_of_day(t) - hundredths_of_day(last) + hundredths_per_day) % hundredths_per_day;
+    ASSERT_TRUE(t.hour < 24 && t.minutes < 60 && t.seconds < 60 && t.hundredths < 100)
+        << "read " << n;
+    int64_t step =
+        (hundredths_of_day(t) - hundredths_of_day(last) + hundredths_per_day) % hundredths_per_day;
     ASSERT_TRUE(step == 5 || step == 6) << "read " << n << ": step " << step;
     if (hundredths_of_day(t) == 0) {
       EXPECT_EQ(midnight_read, -1) << "midnight twice";
@@ -156,7 +157,9 @@ TEST(dostime_real_clock, follows_the_local_time_of_day) {
   int64_t before = local_hundredths();
   dos_time t = read_time();
   int64_t after = local_hundredths() + 100;
-  auto since_before = [&](int64_t h) { return (h - before + 2 * hundredths_per_day) % hundredths_per_day; };
+  auto since_before = [&](int64_t h) {
+    return (h - before + 2 * hundredths_per_day) % hundredths_per_day;
+  };
   int64_t at = since_before(hundredths_of_day(t) + 6);
   EXPECT_LE(at, since_before(after) + 12 + dos_clock_lead(after % hundredths_per_day))
       << "DOS clock " << hundredths_of_day(t) << ", local from " << before << " to " << after;

@@ -13,7 +13,9 @@ namespace {
 
 std::vector<uint32_t> plain() { return std::vector<uint32_t>(visible_bytes, 0xFF000000u); }
 
-void set(std::vector<uint32_t>& f, int x, int y, uint32_t c) { f[size_t(y * screen_width + x)] = c; }
+void set(std::vector<uint32_t>& f, int x, int y, uint32_t c) {
+  f[size_t(y * screen_width + x)] = c;
+}
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "dos/mouse_device.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "dos/mouse_device.h"
 #include "machine_fixture.h"
 
 using namespace host;

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -19,9 +19,7 @@ namespace {
 
 class output_files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fresh_test_folder("output");
-  }
+  void SetUp() override { folder = fresh_test_folder("output"); }
   void TearDown() override { std::filesystem::remove_all(folder); }
 
   std::string path(const char* name) const { return folder + "/" + name; }
@@ -29,7 +27,8 @@ class output_files : public ::testing::Test {
   // The names in the folder, sorted, so that a temporary file left behind shows.
   std::string listing() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.insert(e.path().filename());
     std::string all;
     for (const auto& n : names) all += n + " ";
     return all;

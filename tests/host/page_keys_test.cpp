@@ -19,19 +19,32 @@ struct key_pair {
 };
 
 const key_pair named[] = {
-    {"Enter", SDLK_RETURN, key_enter},       {"Escape", SDLK_ESCAPE, key_esc},
-    {"Backspace", SDLK_BACKSPACE, key_backspace}, {"Tab", SDLK_TAB, key_tab},
-    {"ArrowUp", SDLK_UP, key_up},            {"ArrowDown", SDLK_DOWN, key_down},
-    {"ArrowLeft", SDLK_LEFT, key_left},      {"ArrowRight", SDLK_RIGHT, key_right},
-    {"Home", SDLK_HOME, key_home},           {"End", SDLK_END, key_end},
-    {"PageUp", SDLK_PAGEUP, key_page_up},    {"PageDown", SDLK_PAGEDOWN, key_page_down},
-    {"Insert", SDLK_INSERT, key_insert},     {"Delete", SDLK_DELETE, key_delete},
-    {"F1", SDLK_F1, key_f1},                 {"F2", SDLK_F2, key_f2},
-    {"F3", SDLK_F3, key_f3},                 {"F4", SDLK_F4, key_f4},
-    {"F5", SDLK_F5, key_f5},                 {"F6", SDLK_F6, key_f6},
-    {"F7", SDLK_F7, key_f7},                 {"F8", SDLK_F8, key_f8},
-    {"F9", SDLK_F9, key_f9},                 {"F10", SDLK_F10, key_f10},
-    {"F11", SDLK_F11, key_f11},              {"F12", SDLK_F12, key_f12},
+    {"Enter", SDLK_RETURN, key_enter},
+    {"Escape", SDLK_ESCAPE, key_esc},
+    {"Backspace", SDLK_BACKSPACE, key_backspace},
+    {"Tab", SDLK_TAB, key_tab},
+    {"ArrowUp", SDLK_UP, key_up},
+    {"ArrowDown", SDLK_DOWN, key_down},
+    {"ArrowLeft", SDLK_LEFT, key_left},
+    {"ArrowRight", SDLK_RIGHT, key_right},
+    {"Home", SDLK_HOME, key_home},
+    {"End", SDLK_END, key_end},
+    {"PageUp", SDLK_PAGEUP, key_page_up},
+    {"PageDown", SDLK_PAGEDOWN, key_page_down},
+    {"Insert", SDLK_INSERT, key_insert},
+    {"Delete", SDLK_DELETE, key_delete},
+    {"F1", SDLK_F1, key_f1},
+    {"F2", SDLK_F2, key_f2},
+    {"F3", SDLK_F3, key_f3},
+    {"F4", SDLK_F4, key_f4},
+    {"F5", SDLK_F5, key_f5},
+    {"F6", SDLK_F6, key_f6},
+    {"F7", SDLK_F7, key_f7},
+    {"F8", SDLK_F8, key_f8},
+    {"F9", SDLK_F9, key_f9},
+    {"F10", SDLK_F10, key_f10},
+    {"F11", SDLK_F11, key_f11},
+    {"F12", SDLK_F12, key_f12},
 };
 
 std::string shown(bios_key k) {
@@ -49,13 +62,16 @@ TEST(page_keys, every_named_key_and_modifier_types_what_the_window_types) {
       bool shift = m & 1, ctrl = m & 2, alt = m & 4;
       std::string name = std::string(k.page) + (shift ? "+shift" : "") + (ctrl ? "+ctrl" : "") +
                          (alt ? "+alt" : "");
-      uint16_t mod = uint16_t((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0) |
-                              (alt ? KMOD_LALT : 0));
+      uint16_t mod =
+          uint16_t((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0) | (alt ? KMOD_LALT : 0));
       page_key page = page_key_down(k.page, shift, ctrl, alt);
       window_key window = window_key_down(k.window, mod);
       if (window.action == window_key_action::save_screenshot) {
         EXPECT_EQ(page.action, page_key_action::type) << name;
-        EXPECT_EQ(shown(page.key), shown(with_modifiers(k.plain, modifier_ctrl | (alt ? modifier_alt : 0) | (shift ? modifier_shift : 0)))) << name;
+        EXPECT_EQ(shown(page.key),
+                  shown(with_modifiers(k.plain, modifier_ctrl | (alt ? modifier_alt : 0) |
+                                                    (shift ? modifier_shift : 0))))
+            << name;
         continue;
       }
       if (window.action == window_key_action::toggle_full_screen) {

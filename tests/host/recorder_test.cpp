@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "capture/recorder.h"
-#include "picture/png_writer.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "host/vga.h"
+#include "picture/png_writer.h"
 #include "test_files.h"
 
 using namespace host;

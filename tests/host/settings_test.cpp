@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "machine/environment.h"
-#include "board/messages.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+
+#include "board/messages.h"
+#include "machine/environment.h"
 
 using namespace host;
 
@@ -34,9 +34,10 @@ TEST(settings, defaults_without_variables) {
 }
 
 TEST(settings, good_values) {
-  env = {{"INTRO_DISPLAY", "headless"},   {"INTRO_SCALE", "16"},       {"INTRO_CLOCK", "virtual"},
-         {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"},    {"INTRO_STATS", "1"},
-         {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}, {"INTRO_TERMINAL", "sixel"}};
+  env = {
+      {"INTRO_DISPLAY", "headless"},   {"INTRO_SCALE", "16"},        {"INTRO_CLOCK", "virtual"},
+      {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"},     {"INTRO_STATS", "1"},
+      {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}, {"INTRO_TERMINAL", "sixel"}};
   settings s;
   ASSERT_FALSE(parse_settings(lookup, s));
   EXPECT_EQ(s.display, display_kind::headless);
@@ -97,10 +98,10 @@ TEST(settings, scripted_keys) {
       {"enter@0 x@700", true, {{0, 13, 0x1C}, {700, 'x', 0}}},
       {"  space@3\tesc@3 ", true, {{3, 32, 0x39}, {3, 27, 0x01}}},
       {"@@5 up@6 f12@7", true, {{5, '@', 0}, {6, 0, 0x48}, {7, 0, 0x86}}},
-      {"x@2 y@1", false, {}},    // out of frame order
+      {"x@2 y@1", false, {}},  // out of frame order
       {"x@", false, {}},
       {"@5", false, {}},
-      {"xy@5", false, {}},       // neither one character nor a name
+      {"xy@5", false, {}},  // neither one character nor a name
       {"x@-1", false, {}},
       {"x@1e3", false, {}},
       {"f13@1", false, {}},
@@ -142,8 +143,13 @@ TEST(settings, printable_escapes_what_could_drive_a_terminal) {
       {"escape sequence", "\x1B[2J", "\\x1B[2J"},
       {"bell, tab, line feed, DEL", "a\a\t\n\x7F", "a\\x07\\x09\\x0A\\x7F"},
       {"backslash doubled", "a\\x1B", "a\\\\x1B"},
-      {"UTF-8 kept", "\xC3\xA4\xE2\x96\x80\xF0\x9F\x98\x80", "\xC3\xA4\xE2\x96\x80\xF0\x9F\x98\x80"},
-      {"C1 control (CSI)", "\xC2\x9B" "2J", "\\xC2\\x9B" "2J"},
+      {"UTF-8 kept", "\xC3\xA4\xE2\x96\x80\xF0\x9F\x98\x80",
+       "\xC3\xA4\xE2\x96\x80\xF0\x9F\x98\x80"},
+      {"C1 control (CSI)",
+       "\xC2\x9B"
+       "2J",
+       "\\xC2\\x9B"
+       "2J"},
       {"no-break space kept", "\xC2\xA0", "\xC2\xA0"},
       {"stray continuation", "\x80x", "\\x80x"},
       {"cut sequence", "x\xE2\x96", "x\\xE2\\x96"},

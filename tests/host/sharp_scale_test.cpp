@@ -54,8 +54,7 @@ TEST(sharp_scale, blend_mixes_each_channel_by_the_weight_of_the_second_colour) {
       {"white over black, nearly all", 0xFF000000, 0xFFFFFFFF, 255, 0xFFFEFEFE},
       {"one colour stays itself", 0xFF123456, 0xFF123456, 100, 0xFF123456},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(sharp_scaler::blend(c.x, c.y, c.weight), c.mixed) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(sharp_scaler::blend(c.x, c.y, c.weight), c.mixed) << c.name;
 }
 
 namespace {
@@ -79,7 +78,8 @@ TEST(sharp_scale, a_whole_multiple_repeats_every_pixel) {
   s.scale(frame.data(), out.data(), 640);
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 640; ++x)
-      ASSERT_EQ(out[size_t(y * 640 + x)], frame[size_t(y / 3 * screen_width + x / 2)]) << x << "," << y;
+      ASSERT_EQ(out[size_t(y * 640 + x)], frame[size_t(y / 3 * screen_width + x / 2)])
+          << x << "," << y;
 }
 
 // 320 x 200 to 480 x 240: k = 2 across and 2 down; the seams blend, the rest is nearest.
@@ -134,7 +134,7 @@ TEST(sharp_scale, a_covered_area_drawn_alone_matches_the_whole) {
     pixel_area out = s.covering(c.source);
     ASSERT_FALSE(out.empty()) << c.name;
     s.scale(mixed.data(), out, part.data(), c.width);
-    EXPECT_EQ(whole, part) << c.name << ": covered " << out.x << "," << out.y << " " << out.w
-                           << "x" << out.h;
+    EXPECT_EQ(whole, part) << c.name << ": covered " << out.x << "," << out.y << " " << out.w << "x"
+                           << out.h;
   }
 }

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/power.h"
 #include "host/vga.h"
 #include "intro.h"
+#include "machine/power.h"
 
 namespace {
 

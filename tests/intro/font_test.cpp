@@ -65,10 +65,10 @@ TEST_F(font_test, records_are_stored_column_by_column) {
 }
 
 TEST_F(font_test, records_come_in_file_order_with_z_sixth) {
-  const glyph_table* order[] = {&at, &punkt, &ausrufe, &a,  &b, &z, &c, &d, &e, &f, &g, &h,
-                                &i,  &j,     &k,       &l,  &m, &n, &o, &p, &q, &r, &s, &t,
-                                &u,  &v,     &w,       &x,  &y, &ae, &slash, &doppelp, &oe,
-                                &strich, &ue};
+  const glyph_table* order[] = {&at, &punkt, &ausrufe, &a,     &b,       &z,  &c,      &d, &e,
+                                &f,  &g,     &h,       &i,     &j,       &k,  &l,      &m, &n,
+                                &o,  &p,     &q,       &r,     &s,       &t,  &u,      &v, &w,
+                                &x,  &y,     &ae,      &slash, &doppelp, &oe, &strich, &ue};
   std::string font;
   for (int rec = 0; rec < 35; ++rec) font += record(char('A' + rec));
   write_font(font);
@@ -115,7 +115,7 @@ TEST_F(font_test, a_short_file_leaves_255_in_the_cells_past_its_end) {
     write_font(c.bytes);
     loadabc();
     EXPECT_TRUE(all_cells(at, '1')) << c.name;
-    EXPECT_EQ(punkt[4][3], '1') << c.name;   // cell 36 of record 2 is byte 100
+    EXPECT_EQ(punkt[4][3], '1') << c.name;  // cell 36 of record 2 is byte 100
     EXPECT_EQ(punkt[4][4], 255) << c.name;
     EXPECT_TRUE(all_cells(ue, 255)) << c.name;
   }
@@ -128,5 +128,7 @@ TEST_F(font_test, nothing_after_the_last_cell_is_read) {
 }
 
 TEST_F(font_test, a_missing_font_ends_the_program_naming_the_file) {
-  EXPECT_EXIT(loadabc(), testing::ExitedWithCode(1), "quorvel.dat: cannot open the font file; looked in \\. \\(No such file or directory\\)");
+  EXPECT_EXIT(
+      loadabc(), testing::ExitedWithCode(1),
+      "quorvel.dat: cannot open the font file; looked in \\. \\(No such file or directory\\)");
 }

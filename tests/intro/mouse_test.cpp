@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "adapter/dac.h"
+#include "dos/mouse_device.h"
+#include "intro/screen.h"
 #include "machine/machine.h"
 #include "machine/power.h"
-#include "dos/mouse_device.h"
 #include "machine_fixture.h"
 #include "present/cursor.h"
 #include "present/presenter.h"
-#include "intro/screen.h"
 
 using namespace intro;
 

@@ -12,9 +12,9 @@
 
 #include "adapter/dac.h"
 #include "adapter/video_mode.h"
-#include "machine/machine.h"
 #include "host/vga.h"
 #include "intro.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "test_files.h"
 

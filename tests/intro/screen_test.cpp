@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "board/clock.h"
 #include "adapter/retrace.h"
+#include "board/clock.h"
 #include "machine_fixture.h"
 
 using namespace intro;

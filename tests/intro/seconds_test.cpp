@@ -62,8 +62,8 @@ TEST(seconds, seconds_outside_0_to_59_are_taken_modulo_60) {
     int16_t seks, like;
   };
   const Case cases[] = {
-      {"60 is 0", 60, 0},         {"61 is 1", 61, 1},         {"-1 is 59", -1, 59},
-      {"-61 is 59", -61, 59},     {"largest", 32767, 7},      {"most negative", -32768, 52},
+      {"60 is 0", 60, 0},     {"61 is 1", 61, 1},    {"-1 is 59", -1, 59},
+      {"-61 is 59", -61, 59}, {"largest", 32767, 7}, {"most negative", -32768, 52},
   };
   for (const Case& c : cases) {
     dots start = second / 3;

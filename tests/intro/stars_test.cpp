@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/runtime.h"
-#include "machine_fixture.h"
 #include "intro/screen.h"
+#include "machine_fixture.h"
 
 using namespace intro;
 

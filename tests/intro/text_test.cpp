@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "intro/screen.h"
 #include "machine_fixture.h"
 #include "solid_glyphs.h"
-#include "intro/screen.h"
 
 using namespace intro;
 
@@ -75,7 +75,10 @@ TEST_F(text_test, layout) {
   for (int n = 0; n < 39; ++n) thirty_nine.push_back({5 + 8 * n, 40});
   thirty_nine.push_back({5, 48});
   const Case cases[] = {
-      {"name line", 120, 95, "quorvel<",
+      {"name line",
+       120,
+       95,
+       "quorvel<",
        {{120, 95}, {128, 95}, {136, 95}, {144, 95}, {152, 95}, {160, 95}, {168, 95}}},
       {"39 on the first line from x = 5", 5, 40, std::string(40, 'a') + "<", thirty_nine},
       {"line break", 0, 0, "a>b<", {{0, 0}, {0, 8}}},

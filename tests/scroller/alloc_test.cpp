@@ -9,8 +9,8 @@
 #include <new>
 
 #include "host/console.h"
-#include "machine/machine.h"
 #include "intro.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "scroll.h"
 #include "show.h"

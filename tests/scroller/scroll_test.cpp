@@ -70,7 +70,8 @@ TEST_F(scroll_test, after_the_last_character_comes_the_first) {
   scroller::feed_state state;
   std::vector<char> fed;
   for (int pass = 0; pass < 5 * 9; ++pass) {
-    if (state.jj > 8) fed.push_back(scroller::text[state.ii] == '<' ? scroller::text[0] : scroller::text[state.ii]);
+    if (state.jj > 8)
+      fed.push_back(scroller::text[state.ii] == '<' ? scroller::text[0] : scroller::text[state.ii]);
     scroller::feed(state);
     ++state.jj;
   }

@@ -25,8 +25,7 @@ int main() {
   }
   const std::size_t length = static_cast<const char*>(end) - text;
   if (length != kLength) {
-    std::fprintf(stderr, "message.txt: %zu bytes embedded, expected %zu\n",
-                 length, kLength);
+    std::fprintf(stderr, "message.txt: %zu bytes embedded, expected %zu\n", length, kLength);
     return 1;
   }
 

@@ -2,8 +2,8 @@
 // picconv against the loader: a picture made from a PNG must load as the converter wrote it and
 // look like the image, and a PNG made from a picture must show what the loader shows.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "adapter/dac.h"
-#include "machine/machine.h"
 #include "host/vga.h"
 #include "intro.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 #include "test_files.h"
 
@@ -278,11 +278,11 @@ TEST_F(picconv, a_failed_write_leaves_out_as_it_was) {
   for (const row& c : rows) {
     bool device = c.out.rfind("/dev/", 0) == 0;
     if (!device) std::ofstream(c.out, std::ios::binary) << "what the user had";
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(stat(c.out.c_str(), &before), 0) << c.name;
     EXPECT_EQ(run(c.args, c.before), 1) << c.name;
     EXPECT_NE(errors.find(c.said), std::string::npos) << c.name << ": said " << errors;
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(stat(c.out.c_str(), &after), 0) << c.name << ": " << c.out << " is gone";
     EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
     EXPECT_EQ(after.st_mode, before.st_mode) << c.name;

@@ -4,9 +4,9 @@
 // 3C9h (R/W) DAC data: six bits per component kept; the index advances after blue
 #include "adapter/dac.h"
 
-#include "board/parts.h"
-
 #include <cstring>
+
+#include "board/parts.h"
 
 namespace host {
 namespace {

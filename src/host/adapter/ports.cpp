@@ -2,8 +2,8 @@
 #include "host/ports.h"
 
 #include "adapter/dac.h"
-#include "board/call_hook.h"
 #include "adapter/retrace.h"
+#include "board/call_hook.h"
 
 namespace host {
 
@@ -21,10 +21,17 @@ uint8_t inportb(io_port port) {
 void outportb(io_port port, uint8_t value) {
   host_call();
   switch (port) {
-    case dac_read_index: dac_set_read_index(value); break;
-    case dac_write_index: dac_set_write_index(value); break;
-    case dac_data: dac_write_data(value); break;
-    default: break;
+    case dac_read_index:
+      dac_set_read_index(value);
+      break;
+    case dac_write_index:
+      dac_set_write_index(value);
+      break;
+    case dac_data:
+      dac_write_data(value);
+      break;
+    default:
+      break;
   }
 }
 

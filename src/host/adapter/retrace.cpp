@@ -2,8 +2,8 @@
 #include "adapter/retrace.h"
 
 #include "board/call_hook.h"
-#include "host/ports.h"
 #include "board/parts.h"
+#include "host/ports.h"
 
 namespace host {
 namespace {

@@ -25,7 +25,8 @@ constexpr dots refresh_start(int64_t n) { return n * refresh_period_dots; }
 
 // The last retrace a script may name (about 146 years on): its start stays below 2^62 ns, so
 // that no sum the clock makes with a time up to there can overflow 64 bits.
-constexpr int64_t last_scripted_frame = (int64_t(1) << 62) / ns_per_dot_num * ns_per_dot_den / refresh_period_dots;
+constexpr int64_t last_scripted_frame =
+    (int64_t(1) << 62) / ns_per_dot_num * ns_per_dot_den / refresh_period_dots;
 static_assert(last_scripted_frame == 323'216'023'145);
 
 // Input status register 1 (3DAh): called for every read of the port.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "board/clock.h"
 
-#include "board/parts.h"
-
 #include <poll.h>
 #include <time.h>
 
 #include <cerrno>
+
+#include "board/parts.h"
 
 #ifdef __EMSCRIPTEN__
 #include "board/clock_web.h"

@@ -24,7 +24,8 @@ bool turn_due = false;
 // Longest the browser goes without a turn at the real clock, while the program does not wait.
 constexpr int64_t starved_after_ns = 50'000'000;
 
-// The monotonic clock is a call out to the browser: at the virtual clock it is read every few waits.
+// The monotonic clock is a call out to the browser: at the virtual clock it is read every few
+// waits.
 constexpr int waits_between_looks = 16;
 int waits_unchecked = 0;
 

@@ -46,7 +46,8 @@ std::string printable(std::string_view text) {
       i += n;
       continue;
     }
-    out += byte == '\\' ? std::string("\\\\") : std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+    out +=
+        byte == '\\' ? std::string("\\\\") : std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
     ++i;
   }
   return out;

@@ -13,7 +13,8 @@ namespace host {
 const char* program_name();
 
 // `text` as a message may show it: printable UTF-8 as it is, a backslash doubled, every other byte
-// (control characters, bytes of no valid sequence) as \xNN, so that no value can drive the terminal.
+// (control characters, bytes of no valid sequence) as \xNN, so that no value can drive the
+// terminal.
 std::string printable(std::string_view text);
 
 }  // namespace host

@@ -28,17 +28,17 @@
 #include <cstring>
 #include <vector>
 
+#include "adapter/retrace.h"
 #include "board/clock.h"
 #include "board/messages.h"
-#include "picture/output_file.h"
 #include "capture/recorder.h"
-#include "adapter/retrace.h"
 #include "host/vga.h"
+#include "picture/output_file.h"
 
 namespace host {
 namespace {
 
-constexpr int max_delay = 65535;  // hundredths: the field has 16 bits
+constexpr int max_delay = 65535;          // hundredths: the field has 16 bits
 constexpr int shortest_played_delay = 2;  // hundredths: browsers play shorter ones as ten
 constexpr int colour_bits = 8;
 constexpr int palette_size = 256;
@@ -81,9 +81,7 @@ class gif_recorder final : public frame_recorder {
   explicit gif_recorder(record_rate rate) : half_rate_(rate == record_rate::half) {}
   ~gif_recorder() override { discard(); }
 
-  bool open(const std::string& path, std::string& why) {
-    return out_.open(path, why);
-  }
+  bool open(const std::string& path, std::string& why) { return out_.open(path, why); }
 
   void frame(int64_t retrace, const uint8_t* pixels, const dac_entry* dac) override {
     if (!out_.is_open() || retrace < next_taken_) return;
@@ -105,7 +103,7 @@ class gif_recorder final : public frame_recorder {
 
   bool finish(int64_t end) override {
     if (!out_.is_open()) return false;  // a write failed on the way, and said so
-    if (!gif_) {  // nothing was presented: the screen stayed dark all the run
+    if (!gif_) {                        // nothing was presented: the screen stayed dark all the run
       first_retrace_ = 0;
       if (!start(palette{})) return false;
       pending_ = image{0, 0, screen_width, screen_height, std::vector<GifPixelType>(visible_bytes)};

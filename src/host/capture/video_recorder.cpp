@@ -34,13 +34,13 @@ extern "C" {
 #include <vector>
 
 #include "adapter/retrace.h"
+#include "board/clock.h"
+#include "board/messages.h"
 #include "capture/ffmpeg_api.h"
-#include "picture/output_file.h"
 #include "capture/recorder.h"
 #include "capture/video_recorder.h"
 #include "host/vga.h"
-#include "board/clock.h"
-#include "board/messages.h"
+#include "picture/output_file.h"
 #include "picture/sharp_scale.h"
 
 namespace host {
@@ -145,7 +145,7 @@ class video_recorder final : public frame_recorder {
     // The muxer names the file being written: the MP4 muxer reads it back to move its index to
     // the front.
     int e = ff->avformat_alloc_output_context2(&muxer_, nullptr, format_.muxer,
-                                           out_.written_path().c_str());
+                                               out_.written_path().c_str());
     if (e < 0) return refuse(why, said(e));
     stream_ = ff->avformat_new_stream(muxer_, nullptr);
     encoder_ = ff->avcodec_alloc_context3(codec);
@@ -260,8 +260,8 @@ class video_recorder final : public frame_recorder {
     auto* buffer = static_cast<unsigned char*>(ff->av_malloc(buffer_size));
     if (!buffer) return false;
     bool seekable = lseek(fileno(f), 0, SEEK_CUR) >= 0;
-    muxer_->pb =
-        ff->avio_alloc_context(buffer, buffer_size, 1, this, nullptr, put, seekable ? seek : nullptr);
+    muxer_->pb = ff->avio_alloc_context(buffer, buffer_size, 1, this, nullptr, put,
+                                        seekable ? seek : nullptr);
     if (!muxer_->pb) {
       ff->av_free(buffer);
       return false;

@@ -81,12 +81,27 @@ struct named_key {
 
 // The names INTRO_KEYS accepts for keys without a printable character.
 constexpr named_key key_names[] = {
-    {"enter", key_enter}, {"space", key_space}, {"esc", key_esc},     {"tab", key_tab},
-    {"backspace", key_backspace},               {"up", key_up},       {"down", key_down},
-    {"left", key_left},   {"right", key_right}, {"f1", key_f1},       {"f2", key_f2},
-    {"f3", key_f3},       {"f4", key_f4},       {"f5", key_f5},       {"f6", key_f6},
-    {"f7", key_f7},       {"f8", key_f8},       {"f9", key_f9},       {"f10", key_f10},
-    {"f11", key_f11},     {"f12", key_f12},
+    {"enter", key_enter},
+    {"space", key_space},
+    {"esc", key_esc},
+    {"tab", key_tab},
+    {"backspace", key_backspace},
+    {"up", key_up},
+    {"down", key_down},
+    {"left", key_left},
+    {"right", key_right},
+    {"f1", key_f1},
+    {"f2", key_f2},
+    {"f3", key_f3},
+    {"f4", key_f4},
+    {"f5", key_f5},
+    {"f6", key_f6},
+    {"f7", key_f7},
+    {"f8", key_f8},
+    {"f9", key_f9},
+    {"f10", key_f10},
+    {"f11", key_f11},
+    {"f12", key_f12},
 };
 
 // The key a name stands for; false if no key has that name.

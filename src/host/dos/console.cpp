@@ -9,14 +9,14 @@
 #include <cstring>
 
 #include "adapter/retrace.h"
+#include "board/call_hook.h"
+#include "board/messages.h"
+#include "board/parts.h"
 #include "dos/cp437.h"
 #include "dos/keyboard.h"
-#include "dos/terminal.h"
-#include "board/call_hook.h"
-#include "board/parts.h"
-#include "board/messages.h"
 #include "dos/machine_links.h"
 #include "dos/polling.h"
+#include "dos/terminal.h"
 
 namespace host {
 namespace {

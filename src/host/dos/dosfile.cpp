@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -65,18 +65,19 @@ dos_file* dos_fopen(const char* name, const char* mode) {
   if (fd < 0) return failed_open(std::strerror(errno));
   // DOS opens files only: Linux would let a folder open for reading and fail every read, and a
   // FIFO or a device would block a read for ever. A device still takes writes (/dev/null).
-  struct stat st{};
-  const char* refused = fstat(fd, &st) != 0       ? std::strerror(errno)
-                        : S_ISDIR(st.st_mode)     ? std::strerror(EISDIR)
+  struct stat st {};
+  const char* refused = fstat(fd, &st) != 0              ? std::strerror(errno)
+                        : S_ISDIR(st.st_mode)            ? std::strerror(EISDIR)
                         : writing || S_ISREG(st.st_mode) ? nullptr
-                                                  : "not a regular file";
+                                                         : "not a regular file";
   if (refused) {
     close(fd);
     return failed_open(refused);
   }
   if (!writing && dos_linked().opened_for_reading) dos_linked().opened_for_reading(fd, name);
   FILE* s = nullptr;
-  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) s = fdopen(fd, writing ? "wb" : "rb");
+  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    s = fdopen(fd, writing ? "wb" : "rb");
   if (!s) {
     const char* why = std::strerror(errno);
     close(fd);

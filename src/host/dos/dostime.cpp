@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "board/clock.h"
-#include "board/call_hook.h"
-#include "board/parts.h"
 #include "adapter/retrace.h"
+#include "board/call_hook.h"
+#include "board/clock.h"
+#include "board/parts.h"
 #include "dos/polling.h"
 
 namespace host {
@@ -17,7 +17,8 @@ namespace {
 // The tick count is reckoned in phase units: pit_hz of them a dot, tick_units of them a tick.
 using phase = __int128;
 constexpr phase tick_units = phase(pit_counts_per_tick) * dot_clock_hz;
-constexpr int64_t noon_ticks = bios_ticks_per_day / 2;  // 12:00:00.00, where the virtual clock starts
+constexpr int64_t noon_ticks =
+    bios_ticks_per_day / 2;  // 12:00:00.00, where the virtual clock starts
 constexpr int64_t ns_per_s = 1'000'000'000;
 
 bool polling = false;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "dos/bios_keys.h"
 #include "board/settings.h"
+#include "dos/bios_keys.h"
 
 // The BIOS keyboard buffer: 15 keys, each an ASCII code and a scan code. Keys arrive from the
 // terminal, the window or the INTRO_KEYS script; a key typed into a full buffer is lost, as the
@@ -13,7 +13,6 @@ namespace host {
 
 constexpr int keyboard_buffer_keys = 15;
 constexpr uint8_t ascii_ctrl_c = 3;
-
 
 // A key typed now. Returns false when the buffer is full and the key is lost.
 bool keyboard_type(bios_key key);

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "dos/mouse_device.h"
 #include "board/call_hook.h"
 #include "board/parts.h"
 #include "dos/machine_links.h"
+#include "dos/mouse_device.h"
 
 namespace host {
 namespace {
@@ -52,7 +52,9 @@ void int33(mouse_regs& r) {
     case int33_show_cursor:
       if (cursor_level < 0) ++cursor_level;
       break;
-    case int33_hide_cursor: --cursor_level; break;
+    case int33_hide_cursor:
+      --cursor_level;
+      break;
     case int33_get_state:
       r.cx = x;
       r.dx = y;
@@ -63,7 +65,8 @@ void int33(mouse_regs& r) {
       y = clamp_signed(r.dx, mouse_y_max);
       if (dos_linked().pointer_set) dos_linked().pointer_set(x, y);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

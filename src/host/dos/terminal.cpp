@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <csignal>
 
+#include "board/clock.h"
+#include "board/parts.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "dos/terminal_keys.h"
-#include "board/clock.h"
-#include "board/parts.h"
 
 namespace host {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "dos/terminal_keys.h"
 #include "board/clock.h"
+#include "dos/terminal_keys.h"
 
 // The terminal behind standard input while it is a key source, and behind standard output while
 // the terminal presenter draws the show on it: its modes and its screen are kept here, with the

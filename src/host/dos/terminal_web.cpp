@@ -6,11 +6,11 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "board/clock_web.h"
+#include "board/parts.h"
 #include "dos/keyboard.h"
 #include "dos/page_keys.h"
 #include "dos/terminal.h"
-#include "board/clock_web.h"
-#include "board/parts.h"
 
 namespace host {
 namespace {
@@ -21,11 +21,14 @@ EM_BOOL key_went_down(int, const EmscriptenKeyboardEvent* e, void*) {
   if (e->metaKey) return false;  // the browser's and the system's keys
   page_key k = page_key_down(e->key, e->shiftKey, e->ctrlKey, e->altKey);
   switch (k.action) {
-    case page_key_action::toggle_full_screen: page_toggle_fullscreen(); return true;
+    case page_key_action::toggle_full_screen:
+      page_toggle_fullscreen();
+      return true;
     case page_key_action::type:
       keyboard_type(k.key);  // into a full buffer the key is lost, as the BIOS loses it
       return true;
-    case page_key_action::none: break;
+    case page_key_action::none:
+      break;
   }
   return false;
 }

@@ -13,9 +13,11 @@ namespace host {
 namespace {
 
 const std::string keys_accepted =
-    "INTRO_KEYS accepts KEY@FRAME items separated by spaces, in frame order, e.g. \"enter@0 x@700\"; "
+    "INTRO_KEYS accepts KEY@FRAME items separated by spaces, in frame order, e.g. \"enter@0 "
+    "x@700\"; "
     "KEY is one printable character or enter, space, esc, tab, backspace, up, down, left, right, "
-    "f1 ... f12; FRAME is a whole number from 0 to " + std::to_string(last_scripted_frame);
+    "f1 ... f12; FRAME is a whole number from 0 to " +
+    std::to_string(last_scripted_frame);
 
 bool all_digits(std::string_view text) {
   if (text.empty()) return false;
@@ -87,9 +89,12 @@ std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key
     if (at == std::string::npos || at == 0) return shown + "is not KEY@FRAME; " + keys_accepted;
     if (!parse_key_name(item.substr(0, at), key)) return shown + "names no key; " + keys_accepted;
     switch (parse_frame(item.substr(at + 1), key.frame)) {
-      case frame_number::good: break;
-      case frame_number::none: return shown + "has no frame number; " + keys_accepted;
-      case frame_number::too_late: return shown + "names a frame past the last; " + keys_accepted;
+      case frame_number::good:
+        break;
+      case frame_number::none:
+        return shown + "has no frame number; " + keys_accepted;
+      case frame_number::too_late:
+        return shown + "names a frame past the last; " + keys_accepted;
     }
     if (key.frame < last_frame)
       return shown + "comes before the item ahead of it; " + keys_accepted;
@@ -111,7 +116,8 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
     // Digits only: strtol alone would take leading blanks and a sign.
     long v = all_digits(scale) && std::strlen(scale) <= 2 ? std::strtol(scale, nullptr, 10) : 0;
     if (v < 1 || v > 16)
-      return "INTRO_SCALE=\"" + printable(scale) + "\": INTRO_SCALE accepts a whole number from 1 to 16";
+      return "INTRO_SCALE=\"" + printable(scale) +
+             "\": INTRO_SCALE accepts a whole number from 1 to 16";
     out.scale = int(v);
   }
 

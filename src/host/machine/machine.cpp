@@ -26,8 +26,8 @@
 #include "dos/terminal.h"
 #include "host/vga.h"
 #include "machine/environment.h"
-#include "machine/run_files.h"
 #include "machine/power.h"
+#include "machine/run_files.h"
 #include "machine/signals.h"
 #include "present/pacer.h"
 #include "present/presenter.h"
@@ -72,7 +72,6 @@ int64_t next_frame = 0;  // the first retrace whose start has not been seen
 int64_t presented = 0;
 int64_t first_present_ns = 0, last_present_ns = 0, worst_interval_ns = 0;
 
-
 void print_stats() {
   rusage ru;
   getrusage(RUSAGE_SELF, &ru);
@@ -81,7 +80,8 @@ void print_stats() {
   double span = double(last_present_ns - first_present_ns) / 1e9;
   double rate = presented > 2 && span > 0 ? double(presented - 2) / span : 0.0;
   // At the virtual clock the rate is how fast the machine ran the show, not a refresh.
-  const char* rate_format = clock_is_virtual() ? "%.1f frames a second of real time" : "refresh %.3f Hz";
+  const char* rate_format =
+      clock_is_virtual() ? "%.1f frames a second of real time" : "refresh %.3f Hz";
   char rate_text[64];
   std::snprintf(rate_text, sizeof rate_text, rate_format, rate);
   std::string by = screen->description();
@@ -181,8 +181,8 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
   window_links links;
   links.last_frame = last_presented_frame;
   links.display_lost = display_lost;
-  return make_window_presenter(s.scale, window_title.empty() ? program_name() : window_title.c_str(),
-                               links);
+  return make_window_presenter(s.scale,
+                               window_title.empty() ? program_name() : window_title.c_str(), links);
 }
 
 // What the rooms below need of one another, which they do not see.

@@ -2,8 +2,8 @@
 #pragma once
 #include <memory>
 
-#include "host/program.h"
 #include "board/settings.h"
+#include "host/program.h"
 
 // Starting the machine. A program never needs power_on: the first host call starts the machine
 // from the INTRO_* environment. Tests call it to start from power-on with settings of their own

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "picture/output_file.h"
 #include "dos/terminal.h"
+#include "picture/output_file.h"
 
 namespace host {
 namespace {

@@ -25,7 +25,8 @@ class output_file {
   bool is_open() const { return stream_ != nullptr; }
   const std::string& path() const { return path_; }
 
-  // Where the bytes go until the commit: the temporary file, or `path` itself when written in place.
+  // Where the bytes go until the commit: the temporary file, or `path` itself when written in
+  // place.
   const std::string& written_path() const { return written_; }
 
   // The stream to write to (fully buffered), while open.

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/output_file.h"
 #include "host/vga.h"
+#include "picture/output_file.h"
 
 namespace host {
 

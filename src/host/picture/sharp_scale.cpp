@@ -50,8 +50,8 @@ namespace {
 void covered(const std::vector<sharp_scaler::tap>& taps, int first, int last, int& from, int& to) {
   auto lo = std::partition_point(taps.begin(), taps.end(),
                                  [&](const sharp_scaler::tap& t) { return t.b < first; });
-  auto hi = std::partition_point(lo, taps.end(),
-                                 [&](const sharp_scaler::tap& t) { return t.a <= last; });
+  auto hi =
+      std::partition_point(lo, taps.end(), [&](const sharp_scaler::tap& t) { return t.a <= last; });
   from = int(lo - taps.begin());
   to = int(hi - taps.begin());
 }

@@ -49,7 +49,8 @@ class sharp_scaler {
     int source = -1;
     std::vector<uint32_t> pixels;
   };
-  const uint32_t* widen(const uint32_t* frame, int source_row, pixel_area area, const uint32_t* keep);
+  const uint32_t* widen(const uint32_t* frame, int source_row, pixel_area area,
+                        const uint32_t* keep);
 
   int width_ = 0, height_ = 0;
   std::vector<tap> columns_, rows_;

@@ -18,6 +18,8 @@ class headless_presenter final : public presenter {
 
 }  // namespace
 
-std::unique_ptr<presenter> make_headless_presenter() { return std::make_unique<headless_presenter>(); }
+std::unique_ptr<presenter> make_headless_presenter() {
+  return std::make_unique<headless_presenter>();
+}
 
 }  // namespace host

@@ -13,15 +13,15 @@
 #include <ctime>
 #include <string>
 
-#include "dos/keyboard.h"
 #include "board/messages.h"
+#include "dos/keyboard.h"
 #include "dos/mouse_device.h"
+#include "host/vga.h"
+#include "picture/png_writer.h"
 #include "present/cursor.h"
 #include "present/presenter.h"
-#include "picture/png_writer.h"
-#include "present/window_picture.h"
 #include "present/window_input.h"
-#include "host/vga.h"
+#include "present/window_picture.h"
 
 namespace host {
 namespace {
@@ -45,7 +45,9 @@ bool x_window_destroyed = false;
 int on_x_error(void*, void*) {
   if (!x_window_destroyed) {
     x_window_destroyed = true;
-    host_error("the window was destroyed by another program (an X error), so the show ends as on its close button");
+    host_error(
+        "the window was destroyed by another program (an X error), so the show ends as on its "
+        "close button");
     keyboard_type(key_esc);
   }
   return 0;
@@ -57,18 +59,17 @@ void watch_x_connection() {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!xlib) return;
   using io_error_handler = int (*)(void*);
-  auto set_handler = reinterpret_cast<io_error_handler (*)(io_error_handler)>(
-      dlsym(xlib, "XSetIOErrorHandler"));
+  auto set_handler =
+      reinterpret_cast<io_error_handler (*)(io_error_handler)>(dlsym(xlib, "XSetIOErrorHandler"));
   if (set_handler) set_handler(on_x_connection_lost);
   using error_handler = int (*)(void*, void*);
-  auto set_error_handler = reinterpret_cast<error_handler (*)(error_handler)>(
-      dlsym(xlib, "XSetErrorHandler"));
+  auto set_error_handler =
+      reinterpret_cast<error_handler (*)(error_handler)>(dlsym(xlib, "XSetErrorHandler"));
   if (set_error_handler) set_error_handler(on_x_error);
   dlclose(xlib);
 }
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
-
 
 // Ctrl+F12: the frame presented last, as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current
 // directory; the milliseconds keep two presses in a second apart.
@@ -139,21 +140,32 @@ class window_presenter final : public presenter {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT: keyboard_type(key_esc); break;  // the close button ends the show as a key
+        case SDL_QUIT:
+          keyboard_type(key_esc);
+          break;  // the close button ends the show as a key
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) drawing_.layout();
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED) drawing_.redraw_all();
           break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: drawing_.redraw_all(); break;
-        case SDL_KEYDOWN: key_down(e.key.keysym); break;
+        case SDL_RENDER_DEVICE_RESET:
+          drawing_.redraw_all();
+          break;
+        case SDL_KEYDOWN:
+          key_down(e.key.keysym);
+          break;
         case SDL_TEXTINPUT:
           for (char c : typed_text_cp437(e.text.text)) keyboard_type({uint8_t(c), 0});
           break;
-        case SDL_MOUSEMOTION: pointer_moved(e.motion.x, e.motion.y); break;
+        case SDL_MOUSEMOTION:
+          pointer_moved(e.motion.x, e.motion.y);
+          break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: button_changed(e.button.button, e.type == SDL_MOUSEBUTTONDOWN); break;
-        default: break;
+        case SDL_MOUSEBUTTONUP:
+          button_changed(e.button.button, e.type == SDL_MOUSEBUTTONDOWN);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -188,7 +200,8 @@ class window_presenter final : public presenter {
   static int fitting_scale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-    return std::max(1, std::min(usable.w * 9 / 10 / picture_width, usable.h * 9 / 10 / picture_height));
+    return std::max(
+        1, std::min(usable.w * 9 / 10 / picture_width, usable.h * 9 / 10 / picture_height));
   }
 
   // The widest and the tallest of the screens SDL reports; empty if it reports none.
@@ -239,14 +252,19 @@ class window_presenter final : public presenter {
   void key_down(const SDL_Keysym& k) {
     window_key key = window_key_down(k.sym, k.mod);
     switch (key.action) {
-      case window_key_action::type: keyboard_type(key.key); break;
+      case window_key_action::type:
+        keyboard_type(key.key);
+        break;
       case window_key_action::toggle_full_screen: {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         break;
       }
-      case window_key_action::save_screenshot: save_screenshot(title_); break;
-      case window_key_action::none: break;
+      case window_key_action::save_screenshot:
+        save_screenshot(title_);
+        break;
+      case window_key_action::none:
+        break;
     }
   }
 
@@ -256,7 +274,7 @@ class window_presenter final : public presenter {
   window_picture drawing_;
   const SDL_Rect& picture_ = drawing_.picture();  // where the picture lies, in output pixels
   uint32_t frame_[visible_bytes];  // the frame as presented: through the palette, with the cursor
-  uint16_t buttons_ = 0;  // the real mouse's, as the driver's bits
+  uint16_t buttons_ = 0;           // the real mouse's, as the driver's bits
   bool system_pointer_hidden_ = false;
   SDL_Point warped_to_{};  // in window points
   bool warp_pending_ = false;
@@ -277,9 +295,11 @@ bool window_display_available(std::string& why) {
   }
   // SDL falls back on drivers that show nothing; those count only when asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
-  bool shows_nothing = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  bool shows_nothing =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (SDL_GetNumVideoDisplays() < 1 || (shows_nothing && !chosen)) {
-    why = shows_nothing ? std::string("only SDL's ") + driver + " video driver is available" : "no video display";
+    why = shows_nothing ? std::string("only SDL's ") + driver + " video driver is available"
+                        : "no video display";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }

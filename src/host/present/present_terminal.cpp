@@ -24,17 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "dos/mouse_device.h"
-#include "dos/terminal.h"
-#include "host/vga.h"
 #include "board/clock.h"
 #include "board/messages.h"
 #include "board/settings.h"
+#include "dos/mouse_device.h"
+#include "dos/terminal.h"
+#include "host/vga.h"
+#include "picture/fit.h"
 #include "present/block_mapper.h"
 #include "present/graphics_encoders.h"
 #include "present/presenter.h"
 #include "present/terminal_writer.h"
-#include "picture/fit.h"
 
 namespace host {
 namespace {

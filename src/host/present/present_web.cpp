@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dos/mouse_device.h"
-#include "host/vga.h"
 #include "board/clock_web.h"
 #include "board/settings.h"
+#include "dos/mouse_device.h"
+#include "host/vga.h"
 #include "present/cursor.h"
 #include "present/presenter.h"
 

@@ -37,7 +37,8 @@ bool window_picture::attach(SDL_Window* window, std::string& why) {
 
 bool window_picture::attach_renderer(std::string& why) {
   if (software_asked_for()) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  renderer_ =
+      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
       (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0) {
@@ -109,14 +110,15 @@ void window_picture::layout() {
     if (multiple_) SDL_QueryTexture(multiple_, nullptr, nullptr, &tw, &th);
     if (multiple_ && tw == mw && th == mh) return;
     if (multiple_) SDL_DestroyTexture(multiple_);
-    multiple_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mw, mh);
+    multiple_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mw, mh);
     if (multiple_) SDL_SetTextureScaleMode(multiple_, SDL_ScaleModeLinear);
     return;
   }
   scaler_.resize(pw, ph);
   const SDL_PixelFormat* f = surface_->format;
-  surface_direct_ = f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u &&
-                    f->Bmask == 0xFFu;
+  surface_direct_ =
+      f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
   staging_.assign(surface_direct_ ? 0 : size_t(pw) * size_t(ph), 0);
 }
 
@@ -143,7 +145,8 @@ void window_picture::draw_on_gpu(const uint32_t* frame) {
   SDL_RenderPresent(renderer_);
 }
 
-void window_picture::draw_on_surface(const uint32_t* frame, const std::vector<pixel_area>& changed) {
+void window_picture::draw_on_surface(const uint32_t* frame,
+                                     const std::vector<pixel_area>& changed) {
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   rects_.clear();
   // What changed, where the window shows the picture already.
@@ -173,18 +176,17 @@ void window_picture::draw_on_surface(const uint32_t* frame, const std::vector<pi
 void window_picture::scale_on_surface(const uint32_t* frame, pixel_area out) {
   const int surface_pitch = surface_->pitch / int(sizeof(uint32_t));
   if (surface_direct_) {
-    auto* picture_pixels = static_cast<uint32_t*>(surface_->pixels) +
-                           picture_.y * surface_pitch + picture_.x;
+    auto* picture_pixels =
+        static_cast<uint32_t*>(surface_->pixels) + picture_.y * surface_pitch + picture_.x;
     scaler_.scale(frame, out, picture_pixels, surface_pitch);
     return;
   }
   scaler_.scale(frame, out, staging_.data(), picture_.w);
   auto* to = static_cast<uint8_t*>(surface_->pixels) + (picture_.y + out.y) * surface_->pitch +
              (picture_.x + out.x) * surface_->format->BytesPerPixel;
-  SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_ARGB8888,
-                    staging_.data() + out.y * picture_.w + out.x,
-                    picture_.w * int(sizeof(uint32_t)), surface_->format->format, to,
-                    surface_->pitch);
+  SDL_ConvertPixels(
+      out.w, out.h, SDL_PIXELFORMAT_ARGB8888, staging_.data() + out.y * picture_.w + out.x,
+      picture_.w * int(sizeof(uint32_t)), surface_->format->format, to, surface_->pitch);
 }
 
 }  // namespace host

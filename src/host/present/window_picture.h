@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "present/frame_changes.h"
 #include "picture/sharp_scale.h"
+#include "present/frame_changes.h"
 
 namespace host {
 
@@ -59,13 +59,13 @@ class window_picture {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // the GPU way
   SDL_Texture* frame_texture_ = nullptr;
-  SDL_Texture* multiple_ = nullptr;   // the frame at a whole multiple of its size
+  SDL_Texture* multiple_ = nullptr;  // the frame at a whole multiple of its size
   int max_texture_w_ = 0, max_texture_h_ = 0;
   SDL_Surface* surface_ = nullptr;  // the software way: the window's own pixels
   bool surface_direct_ = false;     // the surface holds 0xXXRRGGBB, so the scaler writes into it
   std::vector<uint32_t> staging_;   // otherwise the scaler writes here and SDL converts
   std::vector<SDL_Rect> rects_;
-  int drawn_rows_ = 0;              // rows of the surface drawn since it was new or lost
+  int drawn_rows_ = 0;  // rows of the surface drawn since it was new or lost
   SDL_Rect picture_{};
   sharp_scaler scaler_;
   frame_changes changes_;
