@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/settings.h"
 #include "dos/bios_keys.h"
 
 // The BIOS keyboard buffer: 15 keys, each an ASCII code and a scan code. Keys arrive from the

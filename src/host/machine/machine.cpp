@@ -5,15 +5,12 @@
 #include "machine/machine.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
-#include "adapter/dac.h"
 #include "adapter/retrace.h"
 #include "adapter/video_mode.h"
 #include "board/call_hook.h"
@@ -24,12 +21,11 @@
 #include "dos/machine_links.h"
 #include "dos/polling.h"
 #include "dos/terminal.h"
-#include "host/vga.h"
 #include "machine/environment.h"
 #include "machine/power.h"
 #include "machine/run_files.h"
+#include "machine/scan_out.h"
 #include "machine/signals.h"
-#include "present/pacer.h"
 #include "present/presenter.h"
 
 namespace host {
@@ -59,40 +55,8 @@ int exit_status = 0;          // as the program asked for it; main's return is 0
 constexpr int status_output_failed = 4;
 std::string display_note;  // which display was chosen when none was asked for, and how to choose
 
-// The frame last presented, for screenshots: the pixels are copied only when a screenshot may be
-// asked for; the colours are the palette as last converted.
-bool keep_last_frame = false;
-uint8_t last_pixels[visible_bytes];
-uint32_t last_colours[256];
-uint64_t colours_generation = 0;  // the DAC's when last_colours was converted
-bool frames_shown = false;        // the presenter shows what it is given
-present_pacer pacer;
-
+scan_out monitor;
 int64_t next_frame = 0;  // the first retrace whose start has not been seen
-int64_t presented = 0;
-int64_t first_present_ns = 0, last_present_ns = 0, worst_interval_ns = 0;
-
-void print_stats() {
-  rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-               double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-  double span = double(last_present_ns - first_present_ns) / 1e9;
-  double rate = presented > 2 && span > 0 ? double(presented - 2) / span : 0.0;
-  // At the virtual clock the rate is how fast the machine ran the show, not a refresh.
-  const char* rate_format =
-      clock_is_virtual() ? "%.1f frames a second of real time" : "refresh %.3f Hz";
-  char rate_text[64];
-  std::snprintf(rate_text, sizeof rate_text, rate_format, rate);
-  std::string by = screen->description();
-  if (!by.empty()) by = "presenter " + by + "; ";
-  std::fprintf(stderr,
-               "%s: frames presented %lld, %s, worst interval %.2f ms, cpu %.3f s; %sretraces "
-               "skipped %lld\n",
-               program_name(), static_cast<long long>(presented), rate_text,
-               double(worst_interval_ns) / 1e6, cpu, by.c_str(),
-               static_cast<long long>(pacer.skipped()));
-}
 
 // Every way out passes here once: normal end, exit status, signal, break.
 void tidy_up() {
@@ -102,9 +66,12 @@ void tidy_up() {
   terminal_restore();  // before the outputs, whose writes may wait on a pipe's reader
   bool written = !recorder || recorder->finish(next_frame);
   recorder.reset();
-  written = outputs_finish(presented > 0 ? last_pixels : nullptr, last_colours) && written;
+  const uint8_t* pixels;
+  const uint32_t* colours;
+  bool shown = monitor.last_frame(pixels, colours);
+  written = outputs_finish(shown ? pixels : nullptr, colours) && written;
   outputs_failed = !written;
-  if (current.stats) print_stats();
+  if (current.stats) monitor.print_stats();
   if (!screen_lost) screen->outputs_written(!current.dump_path.empty());
   if (screen_lost) {
     (void)screen.release();  // closing would wait for a display that is gone; the process ends
@@ -124,38 +91,6 @@ void tidy_up_at_exit() {
   tidy_up();
   if (int sig = pending_signal()) die_of(sig);  // it came on the way out: it is the status
   if (outputs_failed && exit_status == 0) std::_Exit(status_output_failed);  // flushed already
-}
-
-// The palette as the screen shows it, converted again only after a DAC entry changed.
-const uint32_t* presented_colours() {
-  if (colours_generation != dac_generation()) {
-    dac_colours(last_colours);
-    colours_generation = dac_generation();
-  }
-  return last_colours;
-}
-
-// A recording takes every frame. At the real clock a presenter slower than the retraces skips
-// some (see pacer.h); at the virtual clock time stands still while a frame is presented, so every
-// frame is, and a run stays the same from one time to the next.
-void present_frame(int64_t retrace) {
-  if (recorder) recorder->frame(retrace, video_window, dac_entries());
-  int64_t now = real_ns();
-  if (frames_shown && !clock_is_virtual() && !pacer.due(now)) return;
-  if (keep_last_frame) std::memcpy(last_pixels, video_window, visible_bytes);
-  if (keep_last_frame || frames_shown) presented_colours();
-  if (frames_shown) {
-    screen->present(video_window, last_colours);
-    int64_t end = real_ns();
-    pacer.presented(now, end);
-    now = end;
-  }
-  if (presented > 0 && now - last_present_ns > worst_interval_ns)
-    worst_interval_ns = now - last_present_ns;
-  // The rate is measured from the second frame: the first waits for the window to appear.
-  if (presented == 1) first_present_ns = now;
-  last_present_ns = now;
-  ++presented;
 }
 
 [[noreturn]] void fail_setting(const std::string& what) {
@@ -206,8 +141,6 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
   started = true;
   tidied = false;
   next_frame = 0;
-  presented = 0;
-  first_present_ns = last_present_ns = worst_interval_ns = 0;
   forget_signals();
 
   outputs_failed = false;
@@ -224,10 +157,7 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
     screen = std::move(given);
   else
     screen = from_environment ? choose_presenter(current) : make_headless_presenter();
-  frames_shown = screen->shows_frames();
-  keep_last_frame = !current.screenshot_path.empty() || screen->needs_last_frame();
-  colours_generation = dac_generation() - 1;  // converted at the first frame
-  pacer = present_pacer();
+  monitor.start(*screen, !current.screenshot_path.empty());
 
   reset_parts({current, from_environment});
   wire_the_rooms();
@@ -283,7 +213,7 @@ void frame_tick(dots t) {
   next_frame = frame + 1;
   keyboard_deliver_script(frame);
   if (!in_mode_13h()) return;
-  present_frame(frame);
+  monitor.present(frame, recorder.get());
   screen->pump();
 }
 
@@ -369,10 +299,8 @@ void machine_wait_until(dots t, int fd) {
 const settings& machine_settings() { return current; }
 
 bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours) {
-  pixels = last_pixels;
-  colours = last_colours;
-  return presented > 0;
+  return monitor.last_frame(pixels, colours);
 }
-int64_t frames_presented() { return presented; }
+int64_t frames_presented() { return monitor.presented(); }
 
 }  // namespace host
