@@ -10,8 +10,13 @@ namespace intro {
 
 using glyph_table = uint8_t[8][8];
 
+// Named after their character ("a" to "z", "at" @, "punkt" ., "ausrufe" !, "slash" /, "doppelp" :,
+// "strich" -, "ae" ä, "oe" ö, "ue" ü), in a namespace of their own: `using namespace intro;`
+// brings no one-letter name into a program. putbst(x, y, glyphs::a, col) draws one.
+namespace glyphs {
 extern glyph_table at, punkt, ausrufe, a, b, z, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s,
     t, u, v, w, x, y, ae, slash, doppelp, oe, strich, ue;
+}  // namespace glyphs
 
 // The font file's stream while loadabc reads it.
 extern host::dos_file* Datei;

@@ -18,6 +18,10 @@ extern dostime zeit;
 
 // Waits until the clock's second is `seks` on from the current one: between seks - 1 and seks
 // seconds. If the second changes between its first two readings, wait(0) waits a minute.
+// Does nothing else: no timer, no sleep of its own (the host's clock reads let time pass).
 void wait(int16_t seks);
+// The same for a plain int, so that wait(0) means this wait even where <sys/wait.h> declares
+// ::wait(int*): the literal's own type is the better match.
+inline void wait(int seks) { wait(int16_t(seks % 60)); }
 
 }  // namespace intro

@@ -9,12 +9,16 @@
 
 namespace intro {
 
+namespace glyphs {
 glyph_table at, punkt, ausrufe, a, b, z, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v,
     w, x, y, ae, slash, doppelp, oe, strich, ue;
+}  // namespace glyphs
 
 host::dos_file* Datei = nullptr;
 
 namespace {
+
+using namespace glyphs;
 
 // The order of the records in the file: "z" comes sixth, between "b" and "c".
 glyph_table* const records[] = {

@@ -18,19 +18,19 @@ void pal(int16_t col, int16_t r, int16_t g, int16_t b) {
   outportb(dac_data, uint8_t(b));
 }
 
-int16_t getpalr(int16_t pal) {
-  outportb(dac_read_index, uint8_t(pal));
+int16_t getpalr(int16_t col) {
+  outportb(dac_read_index, uint8_t(col));
   return inportb(dac_data);
 }
 
-int16_t getpalg(int16_t pal) {
-  outportb(dac_read_index, uint8_t(pal));
+int16_t getpalg(int16_t col) {
+  outportb(dac_read_index, uint8_t(col));
   inportb(dac_data);
   return inportb(dac_data);
 }
 
-int16_t getpalb(int16_t pal) {
-  outportb(dac_read_index, uint8_t(pal));
+int16_t getpalb(int16_t col) {
+  outportb(dac_read_index, uint8_t(col));
   inportb(dac_data);
   inportb(dac_data);
   return inportb(dac_data);

@@ -21,6 +21,7 @@ void putbst(int16_t xx, int16_t yy, const glyph_table& bst, int16_t col) {
 }
 
 const glyph_table* glyph_of(uint8_t character) {
+  using namespace glyphs;
   static const glyph_table* const letters[26] = {&a, &b, &c, &d, &e, &f, &g, &h, &i,
                                                  &j, &k, &l, &m, &n, &o, &p, &q, &r,
                                                  &s, &t, &u, &v, &w, &x, &y, &z};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "adapter/bus.h"
 #include "host/ports.h"
 #include "host/vga.h"
 #include "machine_fixture.h"
@@ -56,9 +57,9 @@ TEST_F(retrace_test, another_host_call_ends_the_run) {
   inportb(input_status_1);
   inportb(input_status_1);  // now just after the end of retrace 0
   dots t = clock_now();
-  outportb(dac_write_index, 0);
+  outportb(dac_write_index, 0);  // a bus cycle: 1 us, 25 of the dot clock's dots
   EXPECT_EQ(inportb(input_status_1) & status_vretrace, 0);  // answered at once, no wait
-  EXPECT_EQ(clock_now(), t);
+  EXPECT_EQ(clock_now(), t + port_access_ns * ns_per_dot_den / ns_per_dot_num);
 }
 
 TEST_F(retrace_test, mode_set_waits_out_the_retrace_in_progress) {

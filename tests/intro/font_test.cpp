@@ -12,6 +12,7 @@
 #include "machine_fixture.h"
 
 using namespace intro;
+using namespace intro::glyphs;
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "adapter/dac.h"
 #include "intro.h"
+#include "board/clock.h"
+#include "machine/machine.h"
 #include "machine/power.h"
 
 namespace {
@@ -218,3 +220,39 @@ TEST_F(palette_effects, setsavepal_keeps_the_low_six_bits) {
 }
 
 }  // namespace
+
+// The ports take a bus cycle each, as on the card: a fade from black to a picture's palette and
+// back lasts as long as it did there and is seen over many refreshes, at either clock; a long
+// rotation lasts seconds, not none.
+TEST(palette_effect_time, a_fade_is_seen_over_many_refreshes_at_either_clock) {
+  for (host::clock_kind clock : {host::clock_kind::virtual_time, host::clock_kind::real}) {
+    const char* name = clock == host::clock_kind::real ? "real clock" : "virtual clock";
+    host::settings s;
+    s.display = host::display_kind::headless;
+    s.clock = clock;
+    host::power_on(s);
+    intro::vga();
+    const levels black = filled(0), picture = distinct();
+    intro::setsavepal(black.r, black.g, black.b);
+    int64_t before = host::frames_presented();
+    double start_s = double(host::clock_now()) / double(host::dot_clock_hz);
+    intro::fadetopal(picture.r, picture.g, picture.b);
+    intro::palfadedown();
+    double took_s = double(host::clock_now()) / double(host::dot_clock_hz) - start_s;
+    EXPECT_TRUE(dac_holds(black)) << name;
+    // 64 passes up and 64 down of 256 entries, 13 port accesses each: about 0.2 s of bus time.
+    EXPECT_GE(took_s, 0.2) << name;
+    EXPECT_GE(host::frames_presented() - before, 8 + 8) << name;
+  }
+}
+
+TEST(palette_effect_time, a_rotation_of_512_steps_lasts_seconds_at_the_virtual_clock) {
+  host::settings s;
+  s.clock = host::clock_kind::virtual_time;
+  host::power_on(s);
+  host::dots start = host::clock_now();
+  intro::palrotater(511);
+  double took_s = double(host::clock_now() - start) / double(host::dot_clock_hz);
+  EXPECT_GT(took_s, 1.0);
+  EXPECT_LT(took_s, 2.0);
+}

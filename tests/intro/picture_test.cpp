@@ -178,7 +178,9 @@ class picture_death : public picture {
 };
 
 TEST_F(picture_death, a_missing_file_waits_for_a_key_and_ends_with_status_1) {
-  EXPECT_EXIT(load_missing({{0, 'x', 0}}), testing::ExitedWithCode(1), "");
+  // First the file and the system's reason on stderr, for the user; then the program's own text.
+  EXPECT_EXIT(load_missing({{0, 'x', 0}}), testing::ExitedWithCode(1),
+              "\\.missing: cannot open the picture file: No such file or directory");
   EXPECT_EQ(written(), "fehler beim lesen einer bild-datei\n");
 }
 

@@ -36,6 +36,8 @@ class Examples(unittest.TestCase):
             r = run_example("viewer", "enter@0", [os.path.join(tmp, "none.pic")])
             self.assertEqual(r.returncode, 1)
             self.assertIn(b"fehler beim lesen einer bild-datei", r.stdout)
+            self.assertIn(b"none.pic: cannot open the picture file: No such file or directory",
+                          r.stderr)
 
     def test_palettedemo_ends_on_a_key(self):
         r = run_example("palettedemo", "x@100")

@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "host/ports.h"
 
+#include "adapter/bus.h"
 #include "adapter/dac.h"
 #include "adapter/retrace.h"
 #include "board/call_hook.h"
 
 namespace host {
+namespace {
+
+void bus_cycle() {
+  clock_spend(port_access_ns);
+  if (clock_owed_ns() >= most_owed_ns) machine_wait_until(clock_now());
+}
+
+}  // namespace
 
 // Ports other than these read as FFh, as an empty bus does, and ignore writes.
 uint8_t inportb(io_port port) {
@@ -14,8 +23,9 @@ uint8_t inportb(io_port port) {
     return read_input_status();
   }
   host_call();
-  if (port == dac_data) return dac_read_data();
-  return 0xFF;
+  uint8_t value = port == dac_data ? dac_read_data() : 0xFF;
+  bus_cycle();
+  return value;
 }
 
 void outportb(io_port port, uint8_t value) {
@@ -33,6 +43,7 @@ void outportb(io_port port, uint8_t value) {
     default:
       break;
   }
+  bus_cycle();
 }
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "board/parts.h"
@@ -18,6 +19,16 @@ namespace {
 bool is_virtual = false;
 int64_t start_ns = 0;
 dots virtual_now = 0;
+int64_t spent_carry = 0;  // of the virtual clock's spent time, short of a whole dot (ns * 1,007)
+int64_t owed_ns = 0;      // of the real clock's, since owed_since_ns
+int64_t owed_since_ns = 0;
+
+// Monotonic time by which what is owed is paid, and nothing owed any more.
+int64_t settle(int64_t until_ns) {
+  if (owed_ns > 0) until_ns = std::max(until_ns, owed_since_ns + owed_ns);
+  owed_ns = 0;
+  return until_ns;
+}
 
 // Rounded up; divided before multiplying, so that no time up to 2^62 ns overflows on the way.
 int64_t dots_to_ns(dots t) {
@@ -38,7 +49,21 @@ void clock_reset(const power_up& p) {
   is_virtual = p.config.clock == clock_kind::virtual_time;
   start_ns = real_ns();
   virtual_now = 0;
+  spent_carry = owed_ns = 0;
 }
+
+void clock_spend(int64_t ns) {
+  if (is_virtual) {
+    spent_carry += ns * ns_per_dot_den;
+    virtual_now += spent_carry / ns_per_dot_num;
+    spent_carry %= ns_per_dot_num;
+    return;
+  }
+  if (owed_ns == 0) owed_since_ns = real_ns();
+  owed_ns += ns;
+}
+
+int64_t clock_owed_ns() { return owed_ns; }
 
 bool clock_is_virtual() { return is_virtual; }
 
@@ -52,7 +77,7 @@ void clock_wait_until(dots t) {
 #endif
     return;
   }
-  int64_t target = start_ns + dots_to_ns(t);
+  int64_t target = settle(start_ns + dots_to_ns(t));
 #ifdef __EMSCRIPTEN__
   page_sleep_until(target);
 #else
@@ -73,6 +98,7 @@ void clock_wait_until_readable(int fd, dots t) {
     if (fd < 0 || poll(&p, 1, 0) <= 0) clock_wait_until(t);
     return;
   }
+  if (owed_ns > 0) clock_wait_until(clock_now());  // paid first, then the wait for input
   dots now = clock_now();
   if (t <= now) return;
   int64_t wait_ns = dots_to_ns(t - now);

@@ -28,6 +28,14 @@ void clock_wait_until(dots t);
 // virtual clock the wait returns at once, with time at `t` if fd has nothing).
 void clock_wait_until_readable(int fd, dots t);
 
+// Time the program's own work takes on the emulated machine, beyond what the host spends on it: a
+// port access takes a bus cycle (adapter/ports.cpp). At the virtual clock time moves on by `ns`
+// at once; at the real clock it is owed, and the next wait lasts at least until it is paid.
+void clock_spend(int64_t ns);
+
+// The time owed at the real clock (0 at the virtual clock, and after every wait).
+int64_t clock_owed_ns();
+
 // Monotonic nanoseconds, for measuring the presentation itself.
 int64_t real_ns();
 

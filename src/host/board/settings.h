@@ -22,12 +22,21 @@ struct scripted_key {
   uint8_t scan;
 };
 
+// The mouse as it is when retrace `frame` starts: a screen pixel (x 0-319, y 0-199) and the
+// buttons held (1 left, 2 right, 4 middle, added up).
+struct scripted_mouse {
+  int64_t frame;
+  uint16_t x, y, buttons;
+};
+
 struct settings {
   display_kind display = display_kind::automatic;
   int scale = 0;  // window size in multiples of 320 x 240; 0 fits the screen
   clock_kind clock = clock_kind::real;
   bool keys_scripted = false;
   std::vector<scripted_key> keys;
+  bool mouse_scripted = false;  // INTRO_MOUSE: the script is the mouse, the real one moves nothing
+  std::vector<scripted_mouse> mouse;
   std::string dump_path;
   std::string record_path;      // INTRO_RECORD: a GIF or a video of the presented frames
   std::string screenshot_path;  // INTRO_SCREENSHOT: the last presented frame as a PNG at exit

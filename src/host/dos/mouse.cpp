@@ -8,6 +8,7 @@
 #include "host/mouse.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/call_hook.h"
 #include "board/parts.h"
@@ -23,6 +24,10 @@ uint16_t x = 0, y = 0;
 uint16_t buttons = 0;
 int cursor_level = cursor_level_hidden;
 
+bool scripted = false;
+std::vector<scripted_mouse> script;
+size_t next_script = 0;
+
 void centre() {
   x = (mouse_x_max + 1) / 2;
   y = (mouse_y_max + 1) / 2;
@@ -34,10 +39,22 @@ uint16_t clamp_signed(uint16_t value, uint16_t max) {
 
 }  // namespace
 
-void mouse_reset(const power_up&) {
+void mouse_reset(const power_up& p) {
   centre();
   buttons = 0;
   cursor_level = cursor_level_hidden;
+  scripted = p.config.mouse_scripted;
+  script = p.config.mouse;
+  next_script = 0;
+}
+
+void mouse_deliver_script(int64_t frame) {
+  while (next_script < script.size() && script[next_script].frame <= frame) {
+    const scripted_mouse& m = script[next_script++];
+    x = std::min<uint16_t>(uint16_t(2 * m.x), mouse_x_max);
+    y = std::min<uint16_t>(m.y, mouse_y_max);
+    buttons = m.buttons;
+  }
 }
 
 void int33(mouse_regs& r) {
@@ -71,11 +88,14 @@ void int33(mouse_regs& r) {
 }
 
 void mouse_device_moved(uint16_t to_x, uint16_t to_y) {
+  if (scripted) return;
   x = std::min(to_x, mouse_x_max);
   y = std::min(to_y, mouse_y_max);
 }
 
-void mouse_device_buttons(uint16_t bits) { buttons = bits; }
+void mouse_device_buttons(uint16_t bits) {
+  if (!scripted) buttons = bits;
+}
 
 bool mouse_cursor_shown() { return cursor_level == 0; }
 uint16_t mouse_x() { return x; }

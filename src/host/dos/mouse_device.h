@@ -12,6 +12,11 @@ namespace host {
 void mouse_device_moved(uint16_t x, uint16_t y);
 void mouse_device_buttons(uint16_t bits);
 
+// The INTRO_MOUSE script: its places and buttons due by the start of retrace `frame` become the
+// mouse's (a screen pixel x is driver column 2x). While there is a script, the real pointer
+// moves nothing.
+void mouse_deliver_script(int64_t frame);
+
 // For the presenter, which draws the driver's cursor over the frame while it is shown.
 bool mouse_cursor_shown();
 uint16_t mouse_x();

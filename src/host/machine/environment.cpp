@@ -8,9 +8,14 @@
 #include "adapter/retrace.h"
 #include "board/messages.h"
 #include "dos/bios_keys.h"
+#include "host/mouse.h"
+#include "host/vga.h"
 
 namespace host {
 namespace {
+
+constexpr uint16_t screen_right = screen_width - 1, screen_bottom = screen_height - 1;
+constexpr uint16_t all_buttons = mouse_button_left | mouse_button_right | mouse_button_middle;
 
 const std::string keys_accepted =
     "INTRO_KEYS accepts KEY@FRAME items separated by spaces, in frame order, e.g. \"enter@0 "
@@ -70,7 +75,20 @@ std::optional<std::string> parse_choice(env_lookup lookup, const char* var,
 
 }  // namespace
 
-std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key>& out) {
+namespace {
+
+const std::string mouse_accepted =
+    "INTRO_MOUSE accepts X,Y[,BUTTONS]@FRAME items separated by spaces, in frame order, e.g. "
+    "\"160,100@0 200,100,1@10\"; X is 0 to 319, Y 0 to 199, BUTTONS 0 to 7 (1 left, 2 right, 4 "
+    "middle, added up); FRAME is a whole number from 0 to " +
+    std::to_string(last_scripted_frame);
+
+// A script of VALUE@FRAME items, as INTRO_KEYS and INTRO_MOUSE take them: `value` reads the part
+// before the last '@' into an item and says what is wrong with it, or nothing.
+template <typename item_type, typename value_reader>
+std::optional<std::string> parse_script(const char* var, const char* text, const char* form,
+                                        const std::string& accepted, std::vector<item_type>& out,
+                                        value_reader value) {
   out.clear();
   const char* p = text;
   int64_t last_frame = 0;
@@ -81,27 +99,60 @@ std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key
     }
     const char* start = p;
     while (*p != '\0' && *p != ' ' && *p != '\t' && *p != '\n') ++p;
-    std::string item(start, p);
+    std::string word(start, p);
     // The frame follows the last '@', so the key "@" itself is written "@@5".
-    size_t at = item.rfind('@');
-    scripted_key key{};
-    const std::string shown = "INTRO_KEYS item \"" + printable(item) + "\" ";
-    if (at == std::string::npos || at == 0) return shown + "is not KEY@FRAME; " + keys_accepted;
-    if (!parse_key_name(item.substr(0, at), key)) return shown + "names no key; " + keys_accepted;
-    switch (parse_frame(item.substr(at + 1), key.frame)) {
+    size_t at = word.rfind('@');
+    item_type item{};
+    const std::string shown = std::string(var) + " item \"" + printable(word) + "\" ";
+    if (at == std::string::npos || at == 0)
+      return shown + "is not " + form + "; " + accepted;
+    if (const char* wrong = value(word.substr(0, at), item)) return shown + wrong + "; " + accepted;
+    switch (parse_frame(word.substr(at + 1), item.frame)) {
       case frame_number::good:
         break;
       case frame_number::none:
-        return shown + "has no frame number; " + keys_accepted;
+        return shown + "has no frame number; " + accepted;
       case frame_number::too_late:
-        return shown + "names a frame past the last; " + keys_accepted;
+        return shown + "names a frame past the last; " + accepted;
     }
-    if (key.frame < last_frame)
-      return shown + "comes before the item ahead of it; " + keys_accepted;
-    last_frame = key.frame;
-    out.push_back(key);
+    if (item.frame < last_frame) return shown + "comes before the item ahead of it; " + accepted;
+    last_frame = item.frame;
+    out.push_back(item);
   }
   return std::nullopt;
+}
+
+// A whole number of at most `most`, digits only.
+bool parse_number(const std::string& digits, uint16_t most, uint16_t& value) {
+  if (!all_digits(digits) || digits.size() > 3) return false;
+  long v = std::strtol(digits.c_str(), nullptr, 10);
+  if (v > most) return false;
+  value = uint16_t(v);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key>& out) {
+  return parse_script("INTRO_KEYS", text, "KEY@FRAME", keys_accepted, out,
+                      [](const std::string& name, scripted_key& key) -> const char* {
+                        return parse_key_name(name, key) ? nullptr : "names no key";
+                      });
+}
+
+std::optional<std::string> parse_mouse(const char* text, std::vector<scripted_mouse>& out) {
+  return parse_script(
+      "INTRO_MOUSE", text, "X,Y[,BUTTONS]@FRAME", mouse_accepted, out,
+      [](const std::string& where, scripted_mouse& m) -> const char* {
+        size_t first = where.find(','), second = where.find(',', first + 1);
+        if (first == std::string::npos) return "is not X,Y[,BUTTONS]@FRAME";
+        std::string buttons = second == std::string::npos ? "0" : where.substr(second + 1);
+        if (!parse_number(where.substr(0, first), screen_right, m.x) ||
+            !parse_number(where.substr(first + 1, second - first - 1), screen_bottom, m.y))
+          return "names a place off the screen";
+        if (!parse_number(buttons, all_buttons, m.buttons)) return "names no buttons";
+        return nullptr;
+      });
 }
 
 std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
@@ -127,6 +178,11 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
   if (const char* keys = lookup("INTRO_KEYS")) {
     out.keys_scripted = true;
     if (auto e = parse_keys(keys, out.keys)) return e;
+  }
+
+  if (const char* mouse = lookup("INTRO_MOUSE")) {
+    out.mouse_scripted = true;
+    if (auto e = parse_mouse(mouse, out.mouse)) return e;
   }
 
   for (auto [var, path] : output_settings) {

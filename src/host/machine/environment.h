@@ -29,4 +29,7 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out);
 // Parses INTRO_KEYS alone ("enter@0 x@700"); nullopt on success, else what is wrong.
 std::optional<std::string> parse_keys(const char* text, std::vector<scripted_key>& out);
 
+// Parses INTRO_MOUSE alone ("160,100@0 200,100,1@10"); nullopt on success, else what is wrong.
+std::optional<std::string> parse_mouse(const char* text, std::vector<scripted_mouse>& out);
+
 }  // namespace host

@@ -19,6 +19,7 @@
 #include "capture/recorder.h"
 #include "dos/keyboard.h"
 #include "dos/machine_links.h"
+#include "dos/mouse_device.h"
 #include "dos/polling.h"
 #include "dos/terminal.h"
 #include "machine/environment.h"
@@ -212,6 +213,7 @@ void frame_tick(dots t) {
   int64_t frame = refresh_index(t);
   next_frame = frame + 1;
   keyboard_deliver_script(frame);
+  mouse_deliver_script(frame);
   if (!in_mode_13h()) return;
   monitor.present(frame, recorder.get());
   screen->pump();

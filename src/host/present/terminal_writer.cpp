@@ -42,6 +42,11 @@ bool terminal_writer::finish(int64_t limit_ns) {
 void terminal_writer::close(int64_t limit_ns) {
   if (fd_ < 0) return;
   finish(limit_ns);
+  abandon();
+}
+
+void terminal_writer::abandon() {
+  if (fd_ < 0) return;
   if (own_fd_) ::close(fd_);
   fd_ = -1;
   own_fd_ = false;

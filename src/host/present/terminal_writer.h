@@ -24,6 +24,9 @@ class terminal_writer {
   // two would garble what follows. Then the description is closed.
   void close(int64_t limit_ns);
 
+  // Closes the description at once, the rest of the frame unsent: for a screen that is gone.
+  void abandon();
+
   // Waits at most `limit_ns` for the frame going out to be all out; whether it is.
   bool finish(int64_t limit_ns);
 
