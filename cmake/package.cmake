@@ -10,6 +10,12 @@ install(TARGETS quorvel_host quorvel_intro EXPORT quorvelTargets
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvel)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The examples, with a CMakeLists.txt that builds them against the installed package: where a
+# first program starts.
+file(GLOB quorvel_example_sources ${PROJECT_SOURCE_DIR}/examples/*.cpp)
+install(FILES ${quorvel_example_sources} ${PROJECT_SOURCE_DIR}/examples/standalone/plasma.cpp
+              ${PROJECT_SOURCE_DIR}/cmake/examples/CMakeLists.txt
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(EXPORT quorvelTargets NAMESPACE quorvel:: DESTINATION ${quorvel_cmake_dir})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/quorvelConfig.cmake.in

@@ -3,8 +3,9 @@
 // intro: a small toolkit for mode 13h effects (320 x 200, 256 colours) in DOS terms, on an
 // emulated VGA. Programs include this header alone and link quorvel::intro (CMake) or
 // `pkg-config --cflags --libs --static quorvel`; the DOS console (host/console.h) comes with it.
-// The toolkit's routines are in namespace intro (`using namespace intro;`), the DOS calls of the
-// host in namespace host (host::kbhit).
+// The toolkit's routines are in namespace intro (`using namespace intro;`, which brings no
+// one-letter name: the glyph tables are intro::glyphs), the DOS calls of the host in namespace
+// host (host::kbhit, host::rand, host::dos_exit).
 //
 // HOW A PROGRAM RUNS
 //   The machine starts at the program's first call into the toolkit or the host, from the INTRO_*
@@ -15,6 +16,9 @@
 //   Keys come as DOS gives them: host::getch() returns an ASCII code, or 0 and then, on the next
 //   call, the scan code of an extended key (arrows, F1-F12, ...). host::kbhit() tells whether a key
 //   is waiting without reading it. main's return value is the exit status.
+//   Port accesses take a bus cycle of 1 us each, as on an ISA VGA card (host/ports.h): a palette
+//   effect lasts as long as it did on such a PC, at the real clock and the virtual one alike, and
+//   the frames that fall due meanwhile are shown.
 //
 // UNITS AND RANGES
 //   x 0-319 (columns), y 0-199 (rows), int16_t. A pixel lives at offset (320 * y + x) mod 65,536 of
@@ -40,27 +44,34 @@
 //                            lower-case letters, ae oe ue, . ! : / - and @ have glyphs, others
 //                            take their place and draw nothing; the first character is drawn
 //                            before the terminator test, so a text must hold at least one
-//                            character before its "<"
-//   putbst(x, y, glyph, col) one glyph with its cell (0, 0) at (x + 1, y + 1)
+//                            character before its "<"; a NUL ends a text too, and an empty
+//                            one draws nothing
+//   putbst(x, y, glyph, col) one glyph with its cell (0, 0) at (x + 1, y + 1); the tables are
+//                            intro::glyphs::a ... z, at, punkt, ausrufe, slash, doppelp,
+//                            strich, ae, oe, ue: putbst(x, y, glyphs::a, col)
 //
 // STARS (intro/stars.h)
 //   initstars()              100 stars, greys 33/48/63 in entries 1-3
 //   setstarsfalldown()       erase, move 1-3 rows, redraw; call once a refresh   no
 //
-// PALETTE EFFECTS (intro/palette.h): none waits; the caller paces them
-//   palrotater/g/b(n)        one channel of every entry stepped n + 1 times, then put back
+// PALETTE EFFECTS (intro/palette.h): each runs to its end in one call, waiting for no retrace;
+// the ports' bus time sets its pace (13 port accesses an entry: 3.3 ms a step of 256 entries)
+//   palrotater/g/b(n)        one channel of every entry stepped n + 1 times, then put back;
+//                            palrotater(511) lasts about 1.7 s
 //   fadetopal(r, g, b)       every component one step a pass toward the targets (clamped 0-63)
-//                            until nothing moves
+//                            until nothing moves: from black to a picture about 0.2 s, 15 frames
 //   palfadedown()            every component one step a pass toward 0 until black
 //   savepal(r, g, b), setsavepal(r, g, b)   all 256 entries out of / into three int16_t[256]
 //
 // FILES (intro/picture.h, intro/parts.h)
-//   ladebild(name)           a picture file: 32-byte header, 768-byte palette (0-255, kept / 4),
-//                            pixels row by row; a file that cannot be opened: a message, a key,
-//                            exit status 1
+//   ladebild(name)           a picture file: 32-byte header, 768-byte palette (0-255, kept / 4;
+//                            bytes past a short file's end are black), pixels row by row; a
+//                            file that cannot be opened: its name and the reason on stderr, the
+//                            program's message, a key, exit status 1
 //   savepart(xx, yy, name)   columns 0-xx, rows 0-yy to a text file, one "%3d" a line, column by
-//                            column
-//   loadpart(xx, yy, name, x, y)   pastes such a part at (x, y); colour 215 is transparent
+//                            column; a file that cannot be written: a line on stderr, and on
+//   loadpart(xx, yy, name, x, y)   pastes such a part at (x, y); colour 215 is transparent; a
+//                            file that cannot be opened: a line on stderr, nothing drawn
 //
 // SCREEN EFFECTS (intro/effects.h): none waits, nothing clipped
 //   fillscreen(col), flowawaypic(), swappic(), box(x1, y1, x2, y2, col)
@@ -71,8 +82,18 @@
 //   mauspos(x, y)            moves the mouse; mausx(), mausy() 0-319 / 0-199; maust() buttons
 //                            1 left, 2 right, 4 middle, added up
 //   wait(seks)               waits until the clock's second is seks (mod 60) on from the current
-//                            one: between seks - 1 and seks seconds
+//                            one: between seks - 1 and seks seconds; wait(0) is this wait even
+//                            beside <sys/wait.h>
+//
+// THE PROGRAM AND ITS RUN-TIME (host/program.h, host/runtime.h)
+//   host::dos_exit(status)   ends the program after the host tidied up (outputs, window, terminal)
+//   host::host_error(what)   one line "PROGRAM: what" on stderr
+//   host::set_window_title(title)   the window's title (the executable's name if never called)
+//   host::rand()             the DOS compiler's generator, 0-32767, the same sequence every run
+//   host::program_directory()   the folder of the executable
 #include "host/console.h"
+#include "host/program.h"
+#include "host/runtime.h"
 #include "intro/effects.h"
 #include "intro/font.h"
 #include "intro/mouse.h"

@@ -17,7 +17,10 @@ constexpr size_t video_window_size = 65536;
 // Segment A000h. Offsets 64,000-65,535 exist and keep their bytes but are never shown.
 extern uint8_t video_window[video_window_size];
 
-// BIOS interrupt 10h, function 00h: set video mode (AL = mode).
+// BIOS interrupt 10h, function 00h: set video mode (AL = mode). Two modes exist: mode_13h, which
+// clears the video window to 0, loads the BIOS's default palette and shows the window at every
+// retrace; and text mode (mode_text, or any other number, taken as text mode), in which the
+// console shows and the window keeps its bytes unseen.
 void int10_set_mode(uint16_t mode);
 
 }  // namespace host

@@ -9,12 +9,15 @@ namespace intro {
 // Pasted parts leave the screen alone where the part has this colour.
 constexpr int16_t transparent_colour = 215;
 
-// Writes columns 0-xx, rows 0-yy of the screen to `name`, replacing the file.
+// Writes columns 0-xx, rows 0-yy of the screen to `name`, replacing the file. A file that cannot
+// be written: "NAME: cannot write the screen part" on stderr, and the call returns; the program
+// goes on.
 void savepart(int16_t xx, int16_t yy, const char* name);
 
 // Pastes a part of xx + 1 columns and yy + 1 rows from `name` with its corner at (posx, posy),
 // through putpix and so without clipping. A line that holds no number leaves the colour as the
-// last one read; until a number has been read, nothing is drawn.
+// last one read; until a number has been read, nothing is drawn. A file that cannot be opened:
+// "NAME: cannot read the screen part" on stderr, nothing drawn, and the call returns.
 void loadpart(int16_t xx, int16_t yy, const char* name, int16_t posx, int16_t posy);
 
 }  // namespace intro

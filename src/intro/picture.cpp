@@ -24,8 +24,8 @@ void ladebild(const char* datname) {
   host::dos_file* file = host::dos_fopen(datname, "rb");
   if (!file) {
     // The user hears which file and why on stderr; the program's own text stays as it was.
-    host::host_error(std::string(datname) + ": cannot open the picture file: " +
-                     host::dos_fopen_error());
+    host::host_error(std::string(datname) +
+                     ": cannot open the picture file: " + host::dos_fopen_error());
     host::console_write("fehler beim lesen einer bild-datei\n");
     host::getch();
     host::dos_exit(1);  // a failure, and the status says so

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds a program of one's own on the toolkit by one route and runs it from a folder that holds
 # no font:   run.sh stage|find_package|pkg-config|subdirectory|fetchcontent SOURCE WORK
-#   stage: the toolkit built and installed into WORK/stage, for find_package and pkg-config.
+#   stage: the toolkit built and installed into WORK/stage, for find_package, pkg-config,
+#   crowded (a program whose own names are x, y, r, g, b, built with -Wshadow -Werror) and
+#   examples (the installed examples built by their installed CMakeLists.txt).
 set -eu
 route=$1
 source=$(cd "$2" && pwd)
@@ -36,7 +38,9 @@ case "$route" in
     cmake --install "$work/stage-build" >/dev/null
     for f in bin/scroller bin/picconv bin/fontart include/quorvel/intro.h include/quorvel/intro/screen.h \
              include/quorvel/host/vga.h lib/pkgconfig/quorvel.pc lib/cmake/quorvel/quorvelConfig.cmake \
-             lib/cmake/quorvel/quorvelConfigVersion.cmake share/quorvel/quorvel.dat; do
+             lib/cmake/quorvel/quorvelConfigVersion.cmake share/quorvel/quorvel.dat \
+             share/doc/quorvel/LICENSE share/doc/quorvel/examples/CMakeLists.txt \
+             share/doc/quorvel/examples/plasma.cpp share/doc/quorvel/examples/mousesketch.cpp; do
       [ -e "$stage/$f" ] || { echo "stage: $f is not installed"; exit 1; }
     done
     # The host's own rooms stay private.
@@ -62,9 +66,34 @@ case "$route" in
       $(PKG_CONFIG_PATH="$stage/lib/pkgconfig" pkg-config --cflags --libs --static quorvel)
     run_headless "$work/pkg-config/plasma"
     ;;
+  crowded)
+    mkdir -p "$work/crowded"
+    # shellcheck disable=SC2046
+    g++ -std=c++17 -Wall -Wextra -Wshadow -Werror -o "$work/crowded/crowded" \
+      "$source/tests/consumer/crowded.cpp" \
+      $(PKG_CONFIG_PATH="$stage/lib/pkgconfig" pkg-config --cflags --libs --static quorvel)
+    out=$(INTRO_DISPLAY=headless INTRO_CLOCK=virtual "$work/crowded/crowded" </dev/null)
+    [ "$out" = "crowded: the end" ] || { echo "crowded: unexpected output: $out"; exit 1; }
+    echo "crowded: built with -Wshadow -Werror and ran"
+    ;;
+  examples)
+    configure_and_build "$stage/share/doc/quorvel/examples" "$work/examples" \
+      -DCMAKE_PREFIX_PATH="$stage"
+    for p in plasma palettedemo mousesketch viewer; do
+      [ -x "$work/examples/$p" ] || { echo "examples: $p was not built"; exit 1; }
+    done
+    INTRO_DISPLAY=headless INTRO_CLOCK=virtual INTRO_KEYS="x@100" "$work/examples/palettedemo" \
+      </dev/null >/dev/null || { echo "examples: palettedemo failed"; exit 1; }
+    echo "examples: the installed examples build and run"
+    ;;
   subdirectory)
     configure_and_build "$source/tests/consumer/subdirectory" "$work/subdirectory" \
       -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SOURCE="$source"
+    # The consumer's install installs the consumer's files, none of the toolkit's.
+    rm -rf "$work/subdirectory-install"
+    cmake --install "$work/subdirectory" --prefix "$work/subdirectory-install" >/dev/null
+    installed=$(cd "$work/subdirectory-install" && find . -type f | sort | tr '\n' ' ')
+    [ "$installed" = "./bin/plasma " ] || { echo "subdirectory: installed $installed"; exit 1; }
     # Nothing but what the consumer asked for: no intro, tests or examples of the toolkit's.
     for f in scroller quorvel/scroller quorvel/examples quorvel/tests quorvel/bench; do
       [ ! -e "$work/subdirectory/$f" ] || { echo "subdirectory: $f was built"; exit 1; }

@@ -125,6 +125,50 @@ TEST(settings, scripted_keys) {
   }
 }
 
+TEST(settings, mouse_scripts_in_frame_order) {
+  struct Case {
+    const char* text;
+    const char* wrong;  // what the message says, or nullptr for a good script
+    std::vector<scripted_mouse> mouse;
+  };
+  const Case cases[] = {
+      {"", nullptr, {}},
+      {"160,100@0 200,100,1@10", nullptr, {{0, 160, 100, 0}, {10, 200, 100, 1}}},
+      {" 0,0,7@3\t319,199,0@3 ", nullptr, {{3, 0, 0, 7}, {3, 319, 199, 0}}},
+      {"5,6,2@323216023145", nullptr, {{323216023145, 5, 6, 2}}},
+      {"1,1@2 1,1@1", "comes before the item ahead of it", {}},
+      {"320,0@1", "off the screen", {}},
+      {"0,200@1", "off the screen", {}},
+      {"-1,0@1", "off the screen", {}},
+      {"1,1,8@1", "names no buttons", {}},
+      {"1,1,@1", "names no buttons", {}},
+      {"1,1,1,1@1", "names no buttons", {}},
+      {"1@1", "is not X,Y[,BUTTONS]@FRAME", {}},
+      {"1,1", "is not X,Y[,BUTTONS]@FRAME", {}},
+      {",@1", "off the screen", {}},
+      {"1,1@", "has no frame number", {}},
+      {"1,1@323216023146", "names a frame past the last", {}},
+      {"0x10,1@1", "off the screen", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<scripted_mouse> mouse;
+    auto e = parse_mouse(c.text, mouse);
+    ASSERT_EQ(!e, c.wrong == nullptr) << '"' << c.text << '"' << (e ? ": " + *e : "");
+    if (e) {
+      EXPECT_NE(e->find(c.wrong), std::string::npos) << c.text << ": " << *e;
+      EXPECT_NE(e->find("INTRO_MOUSE accepts"), std::string::npos) << *e;
+      continue;
+    }
+    ASSERT_EQ(mouse.size(), c.mouse.size()) << c.text;
+    for (size_t i = 0; i < mouse.size(); ++i) {
+      EXPECT_EQ(mouse[i].frame, c.mouse[i].frame) << c.text;
+      EXPECT_EQ(mouse[i].x, c.mouse[i].x) << c.text;
+      EXPECT_EQ(mouse[i].y, c.mouse[i].y) << c.text;
+      EXPECT_EQ(mouse[i].buttons, c.mouse[i].buttons) << c.text;
+    }
+  }
+}
+
 TEST(settings, a_frame_past_the_last_is_named_so) {
   std::vector<scripted_key> keys;
   auto e = parse_keys("x@1000000000000", keys);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "adapter/dac.h"
-#include "intro.h"
 #include "board/clock.h"
+#include "intro.h"
 #include "machine/machine.h"
 #include "machine/power.h"
 

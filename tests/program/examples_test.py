@@ -10,10 +10,12 @@ from common import environment
 EXAMPLES = os.environ["EXAMPLES"]
 
 
-def run_example(name, keys, args=(), cwd=None, dump=None):
+def run_example(name, keys, args=(), cwd=None, dump=None, mouse=None):
     settings = dict(INTRO_CLOCK="virtual", INTRO_KEYS=keys)
     if dump:
         settings["INTRO_DUMP"] = dump
+    if mouse is not None:
+        settings["INTRO_MOUSE"] = mouse
     return subprocess.run([os.path.join(EXAMPLES, name), *args], cwd=cwd, capture_output=True,
                           timeout=60, env=environment(**settings))
 
@@ -49,6 +51,28 @@ class Examples(unittest.TestCase):
             self.assertEqual(r.returncode, 0, r.stderr)
             with open(os.path.join(tmp, "sketch.prt"), "rb") as f:
                 self.assertEqual(f.read(), b"  0\r\n" * 64 * 64)
+
+    def test_mousesketch_draws_a_scripted_stroke(self):
+        # The left button held from (100, 50) to (139, 50), a pixel a frame, then let go and moved
+        # on: a white line 3 pixels thick from x 99 to 140, nothing after the button went up.
+        stroke = " ".join("%d,50,1@%d" % (100 + i, 10 + i) for i in range(40))
+        mouse = stroke + " 200,150@50 250,150@60"
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "d.dump")
+            r = run_example("mousesketch", "esc@70", cwd=tmp, dump=dump, mouse=mouse)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(dump, "rb") as f:
+                window = f.read()
+        white = 15
+        drawn = {(i % 320, i // 320) for i in range(64000) if window[i] == white}
+        expected = {(x, y) for x in range(99, 141) for y in range(49, 52)}
+        self.assertEqual(drawn, expected)
+        self.assertEqual(set(window[:64000]) - {0, white}, set())
+
+    def test_a_bad_mouse_script_is_a_bad_setting(self):
+        r = run_example("mousesketch", "esc@5", mouse="400,10@1")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn(b'INTRO_MOUSE item "400,10@1" names a place off the screen', r.stderr)
 
 
 if __name__ == "__main__":

@@ -20,13 +20,17 @@ bool is_virtual = false;
 int64_t start_ns = 0;
 dots virtual_now = 0;
 int64_t spent_carry = 0;  // of the virtual clock's spent time, short of a whole dot (ns * 1,007)
-int64_t owed_ns = 0;      // of the real clock's, since owed_since_ns
-int64_t owed_since_ns = 0;
 
-// Monotonic time by which what is owed is paid, and nothing owed any more.
+// At the real clock: the monotonic time that the time spent reaches. It runs ahead of the real
+// time while the program owes, and may lag it by `spent_slack_ns` at most, so that a sleep that
+// wakes late is made good by the next accesses rather than added to the show.
+int64_t spent_until_ns = 0;
+constexpr int64_t spent_slack_ns = 1'000'000;
+
+// The monotonic time a wait until `until_ns` lasts to, with what is owed paid.
 int64_t settle(int64_t until_ns) {
-  if (owed_ns > 0) until_ns = std::max(until_ns, owed_since_ns + owed_ns);
-  owed_ns = 0;
+  until_ns = std::max(until_ns, spent_until_ns);
+  spent_until_ns = until_ns;
   return until_ns;
 }
 
@@ -49,7 +53,8 @@ void clock_reset(const power_up& p) {
   is_virtual = p.config.clock == clock_kind::virtual_time;
   start_ns = real_ns();
   virtual_now = 0;
-  spent_carry = owed_ns = 0;
+  spent_carry = 0;
+  spent_until_ns = start_ns;
 }
 
 void clock_spend(int64_t ns) {
@@ -59,11 +64,12 @@ void clock_spend(int64_t ns) {
     spent_carry %= ns_per_dot_num;
     return;
   }
-  if (owed_ns == 0) owed_since_ns = real_ns();
-  owed_ns += ns;
+  spent_until_ns = std::max(spent_until_ns, real_ns() - spent_slack_ns) + ns;
 }
 
-int64_t clock_owed_ns() { return owed_ns; }
+int64_t clock_owed_ns() {
+  return is_virtual ? 0 : std::max<int64_t>(0, spent_until_ns - real_ns());
+}
 
 bool clock_is_virtual() { return is_virtual; }
 
@@ -98,7 +104,7 @@ void clock_wait_until_readable(int fd, dots t) {
     if (fd < 0 || poll(&p, 1, 0) <= 0) clock_wait_until(t);
     return;
   }
-  if (owed_ns > 0) clock_wait_until(clock_now());  // paid first, then the wait for input
+  if (clock_owed_ns() > 0) clock_wait_until(clock_now());  // paid first, then the wait for input
   dots now = clock_now();
   if (t <= now) return;
   int64_t wait_ns = dots_to_ns(t - now);

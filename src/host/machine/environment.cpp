@@ -104,8 +104,7 @@ std::optional<std::string> parse_script(const char* var, const char* text, const
     size_t at = word.rfind('@');
     item_type item{};
     const std::string shown = std::string(var) + " item \"" + printable(word) + "\" ";
-    if (at == std::string::npos || at == 0)
-      return shown + "is not " + form + "; " + accepted;
+    if (at == std::string::npos || at == 0) return shown + "is not " + form + "; " + accepted;
     if (const char* wrong = value(word.substr(0, at), item)) return shown + wrong + "; " + accepted;
     switch (parse_frame(word.substr(at + 1), item.frame)) {
       case frame_number::good:
