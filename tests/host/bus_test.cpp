@@ -52,7 +52,9 @@ TEST(bus_real_clock, frames_are_presented_while_the_ports_are_busy) {
     // 42,000 accesses: 42 ms of bus time, three refreshes.
     for (int i = 0; i < 42'000; ++i) outportb(dac_write_index, 0);
     dots spent = clock_now() - start;
-    EXPECT_GE(spent, 42'000 * port_access_ns * ns_per_dot_den / ns_per_dot_num - 25'175)
+    // At the real clock up to a millisecond is forgiven at the start (the bus time may lag the
+    // real time by that much, for late wake-ups) and up to one is still owed at the end.
+    EXPECT_GE(spent, 42'000 * port_access_ns * ns_per_dot_den / ns_per_dot_num - 2 * 25'175)
         << (clock == clock_kind::real ? "real" : "virtual");
     EXPECT_GE(frames_presented() - before, 2) << (clock == clock_kind::real ? "real" : "virtual");
   }
