@@ -2,6 +2,10 @@
 // fontart: converts the intro's font between its readable art file and the
 // .dat of "0"/"1" characters the intro loads.
 #include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "picture/output_file.h"
 
 namespace {
 
@@ -137,12 +143,14 @@ std::string decode_as_art(std::string_view dat) {
   return art;
 }
 
-bool read_file(const std::string& path, std::string& contents) {
+// At most `most` characters and one more: a longer file (or an endless FIFO) is seen to be too
+// long without being read to its end.
+bool read_file(const std::string& path, std::size_t most, std::string& contents) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  contents = buffer.str();
+  contents.assign(most + 1, '\0');
+  in.read(contents.data(), std::streamsize(contents.size()));
+  contents.resize(std::size_t(in.gcount()));
   return !in.bad();
 }
 
@@ -160,13 +168,19 @@ int build(const std::string& art_path, const std::string& dat_path) {
     return 1;
   }
 
-  std::ofstream out(dat_path, std::ios::binary | std::ios::trunc);
-  out << encode(glyphs);
-  out.close();
-  if (!out) {
-    std::cerr << dat_path << ": cannot write\n";
-    std::error_code ignored;
-    std::filesystem::remove(dat_path, ignored);
+  // Written beside DAT and renamed over it when complete: a failed write leaves DAT as it was,
+  // and a folder named as DAT is refused, untouched.
+  host::output_file out;
+  std::string why;
+  if (!out.open(dat_path, why)) {
+    std::cerr << dat_path << ": cannot write: " << why << '\n';
+    return 1;
+  }
+  const std::string dat = encode(glyphs);
+  if (std::fwrite(dat.data(), 1, dat.size(), out.stream()) != dat.size())
+    out.note_write_error(errno);
+  if (!out.commit(why)) {
+    std::cerr << dat_path << ": cannot write: " << why << '\n';
     return 1;
   }
   return 0;
@@ -174,8 +188,8 @@ int build(const std::string& art_path, const std::string& dat_path) {
 
 int draw(const std::string& dat_path) {
   std::string dat;
-  if (!read_file(dat_path, dat)) {
-    std::cerr << dat_path << ": cannot read\n";
+  if (!read_file(dat_path, kDatSize, dat)) {
+    std::cerr << dat_path << ": cannot read: " << std::strerror(errno) << '\n';
     return 1;
   }
   std::size_t bad = dat.find_first_not_of("01");
@@ -186,8 +200,9 @@ int draw(const std::string& dat_path) {
     return 1;
   }
   if (dat.size() != kDatSize) {
-    std::cerr << dat_path << ": " << dat.size() << " characters; a font has " << kDatSize
-              << " (35 glyphs of 8 x 8)\n";
+    std::cerr << dat_path << ": " << (dat.size() > kDatSize ? "more than " : "")
+              << (dat.size() > kDatSize ? kDatSize : dat.size()) << " characters; a font has "
+              << kDatSize << " (35 glyphs of 8 x 8)\n";
     return 1;
   }
   std::cout << decode_as_art(dat);
@@ -208,6 +223,8 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit the write fails (EFBIG) and the output is left as it was.
+  signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "build") return build(args[1], args[2]);
   if (args.size() == 2 && args[0] == "draw") return draw(args[1]);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -140,11 +141,23 @@ void write_picture(const std::string& path, const picture& pic) {
   write_file(path, bytes);
 }
 
-std::vector<uint8_t> read_file(const std::string& path) {
+// The longest picture file read. The loader takes any length, its pixels wrapping round the
+// 64 KiB window, and so does topng up to here; a longer input (a huge file, an endless FIFO) is
+// refused once this much and one byte more are read, never read to its end.
+constexpr size_t largest_picture = pixels_offset + 16 * window_size;
+
+std::vector<uint8_t> read_picture_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path)) throw failure{path + ": cannot read"};
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw failure{path + ": cannot read"};
+  if (!in || std::filesystem::is_directory(path))
+    throw failure{path + ": cannot read: " + std::strerror(errno)};
+  std::vector<uint8_t> bytes(largest_picture + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (in.bad()) throw failure{path + ": cannot read: " + std::strerror(errno)};
+  bytes.resize(size_t(in.gcount()));
+  if (bytes.size() > largest_picture)
+    throw failure{path + ": more than " + std::to_string(largest_picture) +
+                  " bytes, more than picconv reads of a picture file (800 bytes of header and "
+                  "palette, and 16 times the 65,536-byte video window)"};
   return bytes;
 }
 
@@ -193,13 +206,15 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file size limit the write fails (EFBIG) and the output is left as it was.
+  signal(SIGXFSZ, SIG_IGN);
   if (argc != 4) return usage();
   const std::string command = argv[1], in = argv[2], out = argv[3];
   try {
     if (command == "topic")
       write_picture(out, quantise(read_png(in), in));
     else if (command == "topng")
-      write_png(out, as_shown(read_file(in)));
+      write_png(out, as_shown(read_picture_file(in)));
     else
       return usage();
   } catch (const failure& f) {

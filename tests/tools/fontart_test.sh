@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# usage: fontart_test.sh roundtrip|committed|rejects FONTART ART DAT WORKDIR
+# usage: fontart_test.sh roundtrip|committed|rejects|failed-writes FONTART ART DAT WORKDIR
 set -u
 what=$1 fontart=$2 art=$3 dat=$4 work=$5
 rm -rf "$work" && mkdir -p "$work" || exit 1
@@ -56,6 +56,37 @@ rejects)
   reject_art 34-glyphs '/^glyph ü$/,$d' eof
   head -c 2239 "$dat" | reject_dat short-dat
   { cat "$dat"; echo; } | reject_dat dat-with-newline
+  ;;
+failed-writes)
+  # A build that cannot write leaves DAT as it was, with the system's reason, and no temporary
+  # file beside it: past a file size limit (ulimit -f, SIGXFSZ left at its default), and with a
+  # folder named as DAT.
+  cp "$dat" "$work/font.dat"
+  (ulimit -f 1; exec "$fontart" build "$art" "$work/font.dat") 2> "$work/limit.err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "past the size limit: exit status $status, expected 1"
+  cmp -s "$dat" "$work/font.dat" || fail "past the size limit: font.dat was changed"
+  grep -qF "font.dat: cannot write: File too large" "$work/limit.err" ||
+    fail "past the size limit: $(cat "$work/limit.err")"
+  mkdir "$work/folder.dat"
+  "$fontart" build "$art" "$work/folder.dat" 2> "$work/folder.err"
+  [ $? -eq 1 ] || fail "a folder as DAT: not refused"
+  [ -d "$work/folder.dat" ] || fail "a folder as DAT: the folder is gone"
+  grep -qF "folder.dat: cannot write: Is a directory" "$work/folder.err" ||
+    fail "a folder as DAT: $(cat "$work/folder.err")"
+  left=$(ls -A "$work" | grep -v '^\(font.dat\|folder.dat\|limit.err\|folder.err\)$')
+  [ -z "$left" ] || fail "left behind: $left"
+  # Drawing reads no further than a font's size and one more: a file of 100 MB of ones, or an
+  # endless FIFO, is refused at once.
+  yes 1 | tr -d '\n' | head -c 100000000 > "$work/huge.dat"
+  "$fontart" draw "$work/huge.dat" > /dev/null 2> "$work/huge.err"
+  grep -qF "more than 2240 characters" "$work/huge.err" || fail "huge: $(cat "$work/huge.err")"
+  rm -f "$work/huge.dat"
+  mkfifo "$work/endless.dat"
+  (yes 1 | tr -d '\n' > "$work/endless.dat" 2>/dev/null &)
+  timeout 10 "$fontart" draw "$work/endless.dat" > /dev/null 2> "$work/endless.err"
+  grep -qF "more than 2240 characters" "$work/endless.err" ||
+    fail "endless: $(cat "$work/endless.err")"
   ;;
 *)
   echo "unknown test $what" >&2

@@ -218,6 +218,8 @@ TEST_F(picconv, failures_name_their_file) {
   write_png(path("small.png"), landscape(100, 50));
   write_png(path("good.png"), landscape());
   std::ofstream(path("text.png")) << "not a picture\n";
+  std::ofstream(path("huge.pic")).close();
+  std::filesystem::resize_file(path("huge.pic"), uintmax_t(3) << 30);  // sparse: reads as zeros
   ASSERT_EQ(run("topic '" + path("good.png") + "' '" + path("good.pic") + "'"), 0) << errors;
   struct row {
     const char* name;
@@ -241,6 +243,8 @@ TEST_F(picconv, failures_name_their_file) {
        path("f.png")},
       {"PNG into a missing folder", "topng " + path("good.pic") + " " + path("no/g.png"), 1,
        path("no/g.png") + ": ", ""},
+      {"a picture file past the largest", "topng " + path("huge.pic") + " " + path("i.png"), 1,
+       path("huge.pic") + ": more than 1049376 bytes", path("i.png")},
       {"no arguments", "", 2, "usage: picconv", ""},
       {"unknown command", "tobmp " + path("good.png") + " " + path("h.bmp"), 2, "usage: picconv",
        path("h.bmp")},
@@ -259,8 +263,9 @@ TEST_F(picconv, failures_name_their_file) {
 TEST_F(picconv, a_failed_write_leaves_out_as_it_was) {
   write_png(path("good.png"), landscape());
   ASSERT_EQ(run("topic '" + path("good.png") + "' '" + path("good.pic") + "'"), 0) << errors;
-  // Past 512 bytes a write fails with EFBIG (SIGXFSZ ignored).
-  const std::string small_files = "trap '' XFSZ; ulimit -f 1; ";
+  // Past 512 bytes a write fails with EFBIG: picconv ignores SIGXFSZ itself, so it does not die
+  // of the limit.
+  const std::string small_files = "ulimit -f 1; ";
   struct row {
     const char* name;
     std::string args, before, out, said;

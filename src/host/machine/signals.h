@@ -10,6 +10,7 @@
 //                                     at once, with no output left half written.
 //   SIGTSTP                           leaves the terminal as the program found it, then stops.
 //   SIGCONT                           the machine takes the terminal back (take_continued).
+//   SIGXFSZ                           ignored: a write past the file size limit fails (EFBIG).
 namespace host {
 
 constexpr unsigned grace_seconds = 5;  // room for a video encoder's last frames under load
