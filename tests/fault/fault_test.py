@@ -670,21 +670,24 @@ class FaultTest(unittest.TestCase):
                 err = self.check(var + " /dev/full", "end", run, 4)
                 self.assertIn(var.encode() + b": cannot write /dev/full: No space left on device", err)
                 self.assertIn(FAREWELL, run.output)
-            with self.subTest(var=var, where="a file that cannot grow"), \
+        # A file size limit as `ulimit -f` sets it, SIGXFSZ at its default: the program ignores
+        # the signal itself, so the write fails with EFBIG and the output takes its own way out.
+        limit = lambda: (signal.signal(signal.SIGXFSZ, signal.SIG_DFL),
+                         resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200)))
+        for var, name in (("INTRO_DUMP", "out"), ("INTRO_RECORD", "out"),
+                          ("INTRO_RECORD", "out.mp4"), ("INTRO_RECORD", "out.mkv"),
+                          ("INTRO_SCREENSHOT", "out.png")):
+            with self.subTest(var=var, name=name, where="a file that cannot grow"), \
                     tempfile.TemporaryDirectory() as tmp:
-                out = os.path.join(tmp, "out")
+                out = os.path.join(tmp, name)
                 with open(out, "wb") as f:
                     f.write(b"what the user had")
-                # Past the limit a write fails with EFBIG; SIGXFSZ is ignored, as the shell's
-                # `ulimit -f` with `trap '' XFSZ` would leave it.
-                limit = lambda: (signal.signal(signal.SIGXFSZ, signal.SIG_IGN),
-                                 resource.setrlimit(resource.RLIMIT_FSIZE, (200, 200)))
                 run = Run(preexec_fn=limit, **{var: out, "INTRO_CLOCK": "virtual",
                                                "INTRO_KEYS": "enter@0 x@20"})
-                err = self.check(var + " past the file size limit", "end", run, 4,
-                                 outputs={out: b"what the user had"})
+                err = self.check("%s=%s past the file size limit (ulimit -f)" % (var, name),
+                                 "end", run, 4, outputs={out: b"what the user had"})
                 self.assertIn(var.encode() + b": cannot write " + out.encode() + b": File too large", err)
-                self.assertEqual(os.listdir(tmp), ["out"], "a temporary file was left")
+                self.assertEqual(os.listdir(tmp), [name], "a temporary file was left")
 
     def test_outputs_into_pipes(self):
         """A dump into a pipe (/dev/stdout), a recording into a FIFO a process reads: written in

@@ -189,6 +189,7 @@ void fill_standard_descriptors() {
 void ensure_started() {
   if (started) return;
   fill_standard_descriptors();
+  ignore_file_size_limit();
   settings s;
   if (auto e = parse_settings(lookup_env, s)) fail_setting(*e);
   start(s, true, nullptr);

@@ -81,6 +81,9 @@ void install_signal_handlers() {
   // A stop is no event for the program: what it was doing goes on.
   handle(SIGTSTP, on_stop, SA_RESTART);
   handle(SIGCONT, on_continue, SA_RESTART);
+}
+
+void ignore_file_size_limit() {
   // Past a file size limit (ulimit -f) a write fails with EFBIG and takes an output's own way
   // (its name as it was, a line with the reason, exit status 4), rather than killing the program.
   signal(SIGXFSZ, SIG_IGN);

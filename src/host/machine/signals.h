@@ -17,6 +17,9 @@ constexpr unsigned grace_seconds = 5;  // room for a video encoder's last frames
 
 void install_signal_handlers();
 
+// SIGXFSZ ignored, before the first output is opened (a recording writes its header at once).
+void ignore_file_size_limit();
+
 // The ending signal that came first, or 0.
 int pending_signal();
 
