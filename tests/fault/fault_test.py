@@ -26,6 +26,7 @@ from common import DUMP_BYTES, SCROLLER, environment, start_xvfb  # noqa: E402
 
 SAVEPART_FULL = os.environ["SAVEPART_FULL"]
 SANITIZED = os.environ.get("SANITIZED") == "1"
+PICCONV = os.environ.get("PICCONV")  # empty where the tools are not built
 
 PROMPT = b"press enter to start....!"
 FAREWELL = b"see you on planet quorvel"
@@ -756,13 +757,16 @@ class FaultTest(unittest.TestCase):
             with open(shot, "wb") as f:
                 f.write(b"an old picture")
             os.link(shot, os.path.join(tmp, "other-name.png"))
+            os.symlink("target.gif", os.path.join(tmp, "link.gif"))  # to a file not yet there
             keys = {"INTRO_CLOCK": "virtual", "INTRO_KEYS": "enter@0 x@20"}
             for fault, settings in (
                     ("INTRO_DUMP and INTRO_RECORD one path", {"INTRO_DUMP": "x", "INTRO_RECORD": "x"}),
                     ("INTRO_RECORD and INTRO_SCREENSHOT ./x and x",
                      {"INTRO_RECORD": "./x", "INTRO_SCREENSHOT": "x"}),
                     ("INTRO_DUMP and INTRO_SCREENSHOT hard links",
-                     {"INTRO_DUMP": "other-name.png", "INTRO_SCREENSHOT": "shot.png"})):
+                     {"INTRO_DUMP": "other-name.png", "INTRO_SCREENSHOT": "shot.png"}),
+                    ("INTRO_RECORD a file, INTRO_DUMP a dangling link to it",
+                     {"INTRO_RECORD": "target.gif", "INTRO_DUMP": "link.gif"})):
                 with self.subTest(fault):
                     run = Run(argv=argv, cwd=tmp, **settings, **keys)
                     err = self.check(fault, "start", run, 2, outputs={
@@ -774,8 +778,50 @@ class FaultTest(unittest.TestCase):
                              outputs={font: font_bytes})
             self.assertIn(b"INTRO_DUMP names ./quorvel.dat, a file the program reads", err)
             self.assertNotIn(FAREWELL, run.output)
-            self.assertEqual(sorted(os.listdir(tmp)), ["other-name.png", "quorvel.dat", "scroller",
-                                                       "shot.png"])
+            self.assertEqual(sorted(os.listdir(tmp)), ["link.gif", "other-name.png", "quorvel.dat",
+                                                       "scroller", "shot.png"])
+
+    def test_outputs_through_dangling_links(self):
+        """An output named by a symbolic link whose target does not exist yet is written as that
+        target, and the link stays; a target that cannot be written is a bad value, the link
+        untouched."""
+        with tempfile.TemporaryDirectory() as tmp:
+            link, target = os.path.join(tmp, "link.dump"), os.path.join(tmp, "target.dump")
+            os.symlink("target.dump", link)
+            run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20", INTRO_DUMP=link)
+            self.check("INTRO_DUMP a dangling link", "end", run, 0, outputs={target: DUMP_BYTES})
+            self.assertTrue(os.path.islink(link), "the link was replaced")
+            self.assertEqual(os.readlink(link), "target.dump")
+            # A chain of two links, the last dangling, into a folder of its own.
+            os.mkdir(os.path.join(tmp, "sub"))
+            os.symlink("sub/middle.png", os.path.join(tmp, "first.png"))
+            os.symlink("../shot.png", os.path.join(tmp, "sub", "middle.png"))
+            run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20",
+                      INTRO_SCREENSHOT=os.path.join(tmp, "first.png"))
+            self.check("INTRO_SCREENSHOT a chain of links, the last dangling", "end", run, 0,
+                       outputs={os.path.join(tmp, "shot.png"):
+                                lambda d: None if d[:4] == b"\x89PNG" else "not a PNG"})
+            self.assertTrue(os.path.islink(os.path.join(tmp, "first.png")))
+            nowhere = os.path.join(tmp, "nowhere.dump")
+            os.symlink("/nonexistent-folder/x.dump", nowhere)
+            run = Run(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@20", INTRO_DUMP=nowhere)
+            err = self.check("INTRO_DUMP a link into no folder", "start", run, 2)
+            self.assertIn(b"INTRO_DUMP: cannot write " + nowhere.encode(), err)
+            self.assertEqual(os.readlink(nowhere), "/nonexistent-folder/x.dump")
+            if PICCONV:
+                png = os.path.join(tmp, "shot.png")
+                bad = os.path.join(tmp, "bad.pic")
+                os.symlink("/nonexistent-folder/x.pic", bad)
+                r = subprocess.run([PICCONV, "topic", png, bad], capture_output=True)
+                self.assertEqual(r.returncode, 1, r.stderr)
+                self.assertIn(bad.encode() + b": cannot write", r.stderr)
+                self.assertEqual(os.readlink(bad), "/nonexistent-folder/x.pic")
+                good = os.path.join(tmp, "good.pic")
+                os.symlink("made.pic", good)
+                r = subprocess.run([PICCONV, "topic", png, good], capture_output=True)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertTrue(os.path.islink(good))
+                self.assertEqual(os.path.getsize(os.path.join(tmp, "made.pic")), 64800)
 
     def test_picconv_leaves_what_it_could_not_write(self):
         """A write that fails leaves OUT as it was: a device node, a file the user had."""

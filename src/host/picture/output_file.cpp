@@ -53,15 +53,38 @@ std::string extension_of(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
 }
 
-// A file named by a symbolic link is replaced where it lies, so that the link stays.
-std::string resolved(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+std::string real_path(const std::string& path) {
   char* real = realpath(path.c_str(), nullptr);
-  if (!real) return path;
+  if (!real) return "";
   std::string r = real;
   std::free(real);
   return r;
+}
+
+// The file a path names, following its symbolic links, so that a file named by a link is written
+// where it lies and the link stays. A link whose target does not exist yet names that target,
+// beside the folder it lies in (which must exist); "" with errno set when it cannot be reached.
+constexpr int most_links = 40;  // as the kernel follows them
+
+std::string resolved(const std::string& path) {
+  std::string at = path;
+  for (int links = 0; links <= most_links; ++links) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0) {
+      if (errno != ENOENT || at == path) return at;  // a name not yet taken is written as it is
+      std::string folder = real_path(folder_of(at));
+      if (folder.empty()) return "";
+      return (folder == "/" ? "" : folder) + "/" + name_of(at);
+    }
+    if (!S_ISLNK(st.st_mode)) return at == path ? at : real_path(at);
+    std::string to(size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+    ssize_t n = readlink(at.c_str(), to.data(), to.size());
+    if (n < 0) return "";
+    to.resize(size_t(n));
+    at = to[0] == '/' ? to : folder_of(at) + "/" + to;
+  }
+  errno = ELOOP;
+  return "";
 }
 
 mode_t creation_mode() {
@@ -100,6 +123,10 @@ bool output_file::open(const std::string& path, std::string& why) {
       return false;
     }
     target_ = resolved(path);
+    if (target_.empty()) {
+      why = std::string("its link's target cannot be written: ") + std::strerror(errno);
+      return false;
+    }
     std::string name = name_of(target_), extension = extension_of(name);
     std::string folder = folder_of(target_);
     written_ = (folder == "/" ? "" : folder) + "/." + name + "-XXXXXX" + extension;
@@ -157,7 +184,12 @@ void output_file::discard() {
   unlink(written_.c_str());
 }
 
-bool same_file(const std::string& a, const std::string& b) {
+bool same_file(const std::string& named_a, const std::string& named_b) {
+  if (named_a == named_b) return true;
+  // Through their links: a link to a file not yet written is that file.
+  std::string a = resolved(named_a), b = resolved(named_b);
+  if (a.empty()) a = named_a;
+  if (b.empty()) b = named_b;
   if (a == b) return true;
   struct stat sa, sb;
   if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)

@@ -7,7 +7,8 @@
 // left half written under the name asked for. A regular file, or a name not yet taken, is written
 // into a temporary file beside it (".NAME-XXXXXX.EXT", the extension kept for tools that go by it)
 // and renamed over the name only when complete; on failure only the temporary file is removed. A
-// symbolic link to a regular file keeps the link: its target is replaced. A FIFO, a pipe or a
+// symbolic link keeps the link: its target is replaced, or written if not there yet (a target
+// whose folder does not exist cannot be written). A FIFO, a pipe or a
 // device (/dev/stdout) is written in place, in order. No open waits: a FIFO with no reader fails.
 // Plain POSIX and stdio, so that the tools can use it too.
 namespace host {
