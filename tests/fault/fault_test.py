@@ -450,6 +450,27 @@ class FaultTest(unittest.TestCase):
                 dump: DUMP_BYTES})
             self.assertIn(b"frames presented", err)
 
+    def test_an_output_pipe_whose_reader_leaves(self):
+        """A recording or a dump into a FIFO whose reader goes away: that output's write error,
+        one line, the show goes on to its end, exit status 4; only the console's own broken pipe
+        ends the program as SIGPIPE does."""
+        with tempfile.TemporaryDirectory() as tmp:
+            for var, keys in (("INTRO_RECORD", "enter@0 x@3000"), ("INTRO_DUMP", "enter@0 x@20")):
+                with self.subTest(var=var):
+                    fifo = os.path.join(tmp, var.lower() + ".fifo")
+                    os.mkfifo(fifo)
+                    # As `head -c 1000 FIFO`: a reader that takes a little and goes.
+                    reader = subprocess.Popen(["head", "-c", "1000", fifo],
+                                              stdout=subprocess.DEVNULL)
+                    time.sleep(0.2)
+                    run = Run(**{var: fifo, "INTRO_CLOCK": "virtual", "INTRO_KEYS": keys})
+                    err = self.check(var + " a FIFO whose reader leaves", "end", run, 4,
+                                     timeout=60)
+                    reader.wait(timeout=10)
+                    self.assertIn(var.encode() + b": cannot write " + fifo.encode() +
+                                  b": Broken pipe", err)
+                    self.assertIn(FAREWELL, run.output)
+
     def test_signals_while_the_way_out_is_blocked(self):
         """The terminal's output stopped, or a pipe nobody reads, while the terminal display is
         up: the first signal ends the program within the grace time, a second one at once."""

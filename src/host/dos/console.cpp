@@ -45,6 +45,7 @@ void write_all(const char* p, size_t n) {
       check_signals();
       continue;
     }
+    if (w < 0 && errno == EPIPE && dos_linked().console_broken) dos_linked().console_broken();
     if (w <= 0) return;  // DOS reports no console errors to the program either
     p += w;
     n -= size_t(w);

@@ -17,6 +17,9 @@ struct dos_links {
   void (*opened_for_reading)(int fd, const char* name) = nullptr;
   // Ctrl-C seen by the key test: the program ends as DOS's break handler ends it; never returns.
   void (*ctrl_break)() = nullptr;
+  // The console's output has no reader any more (EPIPE): the program ends as SIGPIPE ends a
+  // program; never returns.
+  void (*console_broken)() = nullptr;
 };
 
 void dos_connect(const dos_links& links);

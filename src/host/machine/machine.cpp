@@ -132,6 +132,7 @@ void wire_the_rooms() {
   dos.pointer_set = [](uint16_t x, uint16_t y) { screen->move_pointer(x, y); };
   dos.opened_for_reading = check_not_an_output;
   dos.ctrl_break = dos_break;
+  dos.console_broken = [] { die_of(SIGPIPE); };
   dos_connect(dos);
 }
 

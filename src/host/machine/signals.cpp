@@ -76,7 +76,10 @@ void raise_default(int sig) {
 void install_signal_handlers() {
   // No SA_RESTART: a sleep or read ends, so that the signal is seen at once. SA_NODEFER: a second
   // signal comes through even while the first one's handler is stuck in a write.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) handle(sig, on_ending_signal, SA_NODEFER);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) handle(sig, on_ending_signal, SA_NODEFER);
+  // A write to a pipe whose reader left fails with EPIPE instead: an output's is that output's
+  // write error, the console's ends the program as SIGPIPE would (dos_links::console_broken).
+  signal(SIGPIPE, SIG_IGN);
   handle(SIGALRM, on_alarm, SA_NODEFER);
   // A stop is no event for the program: what it was doing goes on.
   handle(SIGTSTP, on_stop, SA_RESTART);

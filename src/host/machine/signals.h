@@ -2,7 +2,7 @@
 #pragma once
 
 // The signals the machine handles for the program it runs.
-//   SIGINT, SIGTERM, SIGHUP, SIGPIPE  end the program: the terminal is restored at once, the
+//   SIGINT, SIGTERM, SIGHUP           end the program: the terminal is restored at once, the
 //                                     tidy way out follows at the next host call, and the
 //                                     program dies of the first of them. If the way out takes
 //                                     longer than `grace_seconds` (a display or a pipe that does
@@ -11,6 +11,9 @@
 //   SIGTSTP                           leaves the terminal as the program found it, then stops.
 //   SIGCONT                           the machine takes the terminal back (take_continued).
 //   SIGXFSZ                           ignored: a write past the file size limit fails (EFBIG).
+//   SIGPIPE                           ignored: a write to a pipe with no reader fails (EPIPE); on
+//                                     the console that ends the program as SIGPIPE would, on an
+//                                     output it is that output's write error.
 namespace host {
 
 constexpr unsigned grace_seconds = 5;  // room for a video encoder's last frames under load
