@@ -471,6 +471,64 @@ class FaultTest(unittest.TestCase):
                                   b": Broken pipe", err)
                     self.assertIn(FAREWELL, run.output)
 
+    def test_a_flood_of_mouse_reports(self):
+        """30,000 SGR mouse reports a second on the terminal while the show runs: the program keeps
+        its refresh and its memory, and a key still ends it."""
+        run = Run(INTRO_DISPLAY="headless", INTRO_STATS="1")
+        run.show_running()
+        os.set_blocking(run.master, False)  # what the terminal does not take now is lost
+        burst = b"\033[<35;10;10M" * 300
+        end = time.time() + 3
+        while time.time() < end:
+            try:
+                os.write(run.master, burst)
+            except BlockingIOError:
+                pass
+            run.read_available(0)
+            time.sleep(0.01)
+        with open("/proc/%d/status" % run.proc.pid) as f:
+            rss_kb = int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
+        os.set_blocking(run.master, True)
+        run.type(b"\033[Aq")  # a whole key sequence, then a key
+        err = self.check("30,000 mouse reports a second", "show", run, 0)
+        m = re.search(rb"refresh ([0-9.]+) Hz, worst interval ([0-9.]+) ms", err)
+        self.assertIsNotNone(m, err)
+        results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms, RSS %d kB" % (
+            m.group(1).decode(), m.group(2).decode(), rss_kb),) + results[-1][2:]
+        self.assertLess(rss_kb, 64 * 1024, "RSS %d kB" % rss_kb)
+        if not SANITIZED:  # the figures of a build that runs at its own speed
+            self.assertGreater(float(m.group(1)), 60.0)
+            self.assertLess(float(m.group(2)), 500.0)
+
+    def test_an_endless_escape_sequence_on_stdin(self):
+        """`printf '\\r\\033['` and then 20 MB of "1" on stdin: the sequence is given up once it
+        is longer than any real one, the first "1" is a key that ends the show, and the memory
+        stays flat."""
+        proc = subprocess.Popen([SCROLLER], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, env=environment(INTRO_DISPLAY="headless"))
+
+        def feed():
+            try:
+                proc.stdin.write(b"\r\033[")
+                for _ in range(20):
+                    proc.stdin.write(b"1" * (1 << 20))
+                proc.stdin.close()
+            except (BrokenPipeError, ValueError):
+                pass
+
+        import threading
+        writer = threading.Thread(target=feed, daemon=True)
+        writer.start()
+        _, status, usage = os.wait4(proc.pid, 0)
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        err = proc.stderr.read()
+        writer.join(timeout=10)
+        rss_kb = usage.ru_maxrss
+        results.append(("an endless CSI sequence on stdin", "show, RSS %d kB" % rss_kb,
+                        status_text(proc.returncode), "-", "yes", "-"))
+        self.assertEqual(proc.returncode, 0, err)
+        self.assertLess(rss_kb, 64 * 1024, "RSS %d kB" % rss_kb)
+
     def test_signals_while_the_way_out_is_blocked(self):
         """The terminal's output stopped, or a pipe nobody reads, while the terminal display is
         up: the first signal ends the program within the grace time, a second one at once."""

@@ -160,6 +160,30 @@ TEST(terminal_keys, the_terminals_answers_are_replies_not_keys) {
   EXPECT_EQ(out[3].reply_text, "6;20;10");
 }
 
+// An unterminated CSI (ESC [ then endless digits) is given up once it is longer than any
+// real sequence: nothing of it is held, and what follows is read as keys again.
+TEST(terminal_keys, an_endless_control_sequence_is_dropped_not_held) {
+  for (std::string start : {"\033[", "\033[<", "\033[?"}) {
+    std::string endless = start;
+    endless.append(100'000, '1');
+    terminal_key_decoder d(timeout);
+    std::vector<terminal_event> out;
+    size_t most_held = 0;
+    for (char c : endless) {
+      d.feed(uint8_t(c), 0, out);
+      if (d.holding()) ++most_held;
+    }
+    EXPECT_LT(most_held, 100u) << start;
+    for (const terminal_event& e : out) EXPECT_NE(e.typed.ascii, 27) << start;
+    // The sequence's own bytes are gone; the digits after it are keys.
+    EXPECT_GT(out.size(), 99'000u) << start;
+    out.clear();
+    for (char c : std::string("\033[A")) d.feed(uint8_t(c), 0, out);
+    ASSERT_EQ(out.size(), 1u) << start;
+    EXPECT_EQ(out[0].typed.scan, key_up.scan) << start;
+  }
+}
+
 TEST(terminal_keys, an_endless_string_is_dropped_not_held) {
   std::string endless("\033_G");
   endless.append(5000, 'a');

@@ -66,7 +66,12 @@ uint16_t driver_units(int cell, int first, int cells, int units) {
 }
 
 void hand_out(std::vector<terminal_event>& list) {
-  for (const terminal_event& e : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const terminal_event& e = list[i];
+    // A report followed by another with the same buttons is only a way point: the newest counts.
+    if (e.kind == terminal_event::mouse && i + 1 < list.size() &&
+        list[i + 1].kind == terminal_event::mouse && list[i + 1].report.buttons == e.report.buttons)
+      continue;
     if (e.kind == terminal_event::key) {
       keyboard_type(e.typed);
     } else if (e.kind == terminal_event::reply) {
@@ -80,22 +85,39 @@ void hand_out(std::vector<terminal_event>& list) {
   list.clear();
 }
 
-// Reads what stdin holds now into the decoder, its keys into the keyboard buffer.
+// Bytes read from stdin and not yet decoded: a block at most. What does not fit in the keyboard
+// buffer waits here (and the rest with the system), as with the keyboard controller.
+constexpr size_t read_block = 4096;
+unsigned char pending[read_block];
+size_t pending_start = 0, pending_end = 0;
+bool end_seen = false;  // a read found the end; what is pending still counts
+
+// Reads what stdin holds now into the decoder, its keys into the keyboard buffer: a block a read,
+// and no more than a few blocks a call, so that a flood of input (mouse reports by the ten
+// thousand a second) never holds the program up for long.
 void read_waiting_bytes(dots now) {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  // Leave what does not fit in the buffer with the system, as the keyboard controller would.
-  while (!keyboard_full() && poll(&p, 1, 0) > 0) {
-    unsigned char byte;
-    ssize_t n = p.revents & POLLIN ? read(STDIN_FILENO, &byte, 1) : 0;  // else hung up or closed
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    if (n <= 0) {
-      at_end = true;
-      decoder.flush(events);  // no more of a sequence can come
-      hand_out(events);
-      return;
+  constexpr int most_blocks = 4;
+  for (int blocks = 0; !keyboard_full() && blocks <= most_blocks;) {
+    if (pending_start == pending_end) {
+      if (end_seen || blocks == most_blocks) break;
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) return;
+      ssize_t n = p.revents & POLLIN ? read(STDIN_FILENO, pending, sizeof pending) : 0;
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+      ++blocks;
+      pending_start = 0;
+      pending_end = n > 0 ? size_t(n) : 0;
+      if (n <= 0) end_seen = true;  // hung up or closed
+      if (n > 0) last_byte_ns = real_ns();
+      continue;
     }
-    decoder.feed(byte, now, events);
-    last_byte_ns = real_ns();
+    while (pending_start < pending_end && !keyboard_full())
+      decoder.feed(pending[pending_start++], now, events);
+    hand_out(events);
+  }
+  if (end_seen && pending_start == pending_end && !at_end) {
+    at_end = true;
+    decoder.flush(events);  // no more of a sequence can come
     hand_out(events);
   }
 }
@@ -105,6 +127,8 @@ void read_waiting_bytes(dots now) {
 void terminal_reset(const power_up& p) {
   reading = p.program && !p.config.keys_scripted;
   at_end = false;
+  end_seen = false;
+  pending_start = pending_end = 0;
   decoder.clear();
   events.clear();
   replies.clear();

@@ -16,6 +16,10 @@ constexpr char apc_introducer = '_';
 constexpr char string_terminator = '\\';  // after Esc
 // Longer than any answer the display asks for; a longer string is not waited for.
 constexpr size_t longest_sequence = 512;
+// Longer than any key sequence, mouse report or answer of CSI a terminal sends (the device
+// attributes are the longest, some 30 bytes): an open CSI or SS3 longer than this is junk, and is
+// dropped at once rather than held.
+constexpr size_t longest_control_sequence = 64;
 
 constexpr uint8_t xterm_meta = 8;  // in an xterm modifier parameter, less one; taken as Alt
 
@@ -99,6 +103,8 @@ terminal_key_decoder::state terminal_key_decoder::classify() const {
   if (n == 1) return state::open;
   char kind = held_[1];
   char last = held_[n - 1];
+  if ((kind == csi_introducer || kind == ss3_introducer) && n > longest_control_sequence)
+    return state::broken;
   if (kind == csi_introducer) {
     if (n == 2) return state::open;
     // The Linux console's F1-F5: ESC [ [ A ... ESC [ [ E.
@@ -142,7 +148,9 @@ void terminal_key_decoder::feed(uint8_t byte, int64_t now, std::vector<terminal_
   // Not a sequence: what came before this byte is keys of its own, and this byte starts afresh
   // (it may be the Esc of the next sequence). A string that ran too long is dropped whole.
   held_.pop_back();
-  if (held_.size() + 1 >= longest_sequence)
+  bool control = held_[1] == csi_introducer || held_[1] == ss3_introducer;
+  if (held_.size() + 1 >= longest_sequence ||
+      (control && held_.size() + 1 > longest_control_sequence))
     held_.clear();
   else
     give_up(out);
