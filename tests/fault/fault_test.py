@@ -421,6 +421,36 @@ class FaultTest(unittest.TestCase):
                 self.check("SIGTSTP, SIGCONT (%s)" % display, "prompt, show", run, 0)
                 self.assertIn(FAREWELL, run.output)
 
+    def test_a_stop_while_the_terminal_takes_no_output(self):
+        """SIGTSTP while the terminal's output is stopped (Ctrl-S), with the show drawn on it: the
+        restore waits for the terminal no longer than the ways out do, the program stops with the
+        terminal's modes as it found them, and after SIGCONT and the output going on a key ends
+        the show."""
+        run = Run(job=True, INTRO_DISPLAY="terminal", INTRO_TERMINAL="blocks")
+        fcntl.ioctl(run.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        run.read_until(PROMPT)
+        run.type(b"\r")
+        end = time.time() + 0.5
+        while time.time() < end:
+            run.read_available(0.02)
+        termios.tcflow(run.slave, termios.TCOOFF)
+        time.sleep(0.3)
+        start = time.time()
+        run.proc.send_signal(signal.SIGTSTP)
+        wait_for_state(run.proc.pid, "T", timeout=GRACE_SECONDS + 5)
+        took = time.time() - start
+        self.assertEqual(stty_g(run.slave), run.stty_before, "stopped with the terminal changed")
+        termios.tcflow(run.slave, termios.TCOON)
+        run.proc.send_signal(signal.SIGCONT)
+        self.assertTrue(wait_for_raw(run.slave, True), "not raw again after SIGCONT")
+        end = time.time() + 0.5
+        while time.time() < end:
+            run.read_available(0.02)
+        run.type(b"q")
+        self.check("SIGTSTP, terminal output stopped", "show, stopped in %.1f s" % took, run, 0)
+        self.assertIn(FAREWELL, run.output)
+        self.assertLess(took, GRACE_SECONDS + 2)
+
     def test_a_broken_console_pipe(self):
         """SIGPIPE ends the program through the tidy way out, then it dies of SIGPIPE."""
         r, w = os.pipe()

@@ -290,6 +290,8 @@ class Settings(unittest.TestCase):
         ("keys", "keys=enter", {"INTRO_KEYS": "enter"}),
         ("stats", "stats=yes", {"INTRO_STATS": "yes"}),
         ("dump", "dump=show.dump", None),
+        ("dump that writes a line of its own",
+         "dump=%0D%0A%0Ascroller%20has%20ended:%20exit%20status%200%5C%C2%9B", None),
     ]
 
     def test_a_bad_setting_gives_the_message_and_status_2(self):
@@ -297,8 +299,11 @@ class Settings(unittest.TestCase):
             with self.subTest(name=name):
                 open_page("scroller.html", query)
                 self.assertEqual(wait_for_end(), 2)
-                if environment is None:
+                if environment is None and "show.dump" in query:
                     expected = 'scroller: dump="show.dump": dump accepts 1\n'
+                elif environment is None:
+                    expected = ('scroller: dump="\\x0D\\x0A\\x0Ascroller has ended: exit status'
+                                ' 0\\\\\\xC2\\x9B": dump accepts 1\n')
                 else:
                     r = run(**environment)
                     self.assertEqual(r.returncode, 2)

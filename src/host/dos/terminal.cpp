@@ -47,9 +47,11 @@ int64_t last_byte_ns = 0;  // when stdin's last byte was read, in real time
 // The cells the picture covers, for the mouse reports; none while no picture is up.
 int mouse_left = 0, mouse_top = 0, mouse_columns = 0, mouse_rows = 0;
 
+volatile sig_atomic_t writes_given_up = 0;
+
 // write() alone, so that a signal handler may use it.
 void write_constant(const char* p, size_t n) {
-  while (n > 0) {
+  while (n > 0 && !writes_given_up) {
     ssize_t w = write(STDOUT_FILENO, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return;
@@ -128,6 +130,7 @@ void terminal_reset(const power_up& p) {
   reading = p.program && !p.config.keys_scripted;
   at_end = false;
   end_seen = false;
+  writes_given_up = 0;
   pending_start = pending_end = 0;
   decoder.clear();
   events.clear();
@@ -186,7 +189,10 @@ void terminal_suspend() {
   terminal_restore();
 }
 
+void terminal_give_up_writes() { writes_given_up = 1; }
+
 void terminal_resume() {
+  writes_given_up = 0;
   terminal_enter_raw();
   if (screen_before_stop && !screen_up) terminal_screen_enter();
   screen_before_stop = 0;

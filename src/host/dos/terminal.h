@@ -30,6 +30,11 @@ void terminal_restore_modes();
 void terminal_suspend();
 void terminal_resume();
 
+// The terminal's writes in progress (of the restore) give up at their next interruption, and
+// later ones are not made, until the terminal is taken back (terminal_resume). Safe in a signal
+// handler.
+void terminal_give_up_writes();
+
 // Called by the terminal presenter when it opens: the alternate screen, cleared, cursor hidden,
 // and the mouse reports on while stdin is the terminal. Leaving turns them off again.
 void terminal_screen_enter();

@@ -48,6 +48,7 @@ void terminal_enter_raw() {}
 void terminal_restore() {}
 void terminal_restore_modes() {}
 void terminal_suspend() {}
+void terminal_give_up_writes() {}
 void terminal_resume() {}
 void terminal_screen_enter() {}
 void terminal_screen_leave() {}

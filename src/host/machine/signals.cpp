@@ -15,6 +15,7 @@ namespace {
 
 volatile sig_atomic_t first_signal = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t stopping = 0;  // in the stop handler, restoring the terminal
 
 void handle(int sig, void (*handler)(int), int flags) {
   struct sigaction sa;
@@ -48,11 +49,18 @@ void on_ending_signal(int sig) {
 
 void on_alarm(int) {
   if (first_signal != 0) die_now(first_signal);
+  if (stopping) terminal_give_up_writes();  // the stop goes on without the terminal's screen
 }
 
 void on_stop(int) {
   int saved_errno = errno;
+  // The restore may block on a terminal whose output is stopped (Ctrl-S): no longer than the
+  // other ways out wait for it.
+  stopping = 1;
+  if (first_signal == 0) alarm(grace_seconds);
   terminal_suspend();
+  if (first_signal == 0) alarm(0);
+  stopping = 0;
   raise_default(SIGTSTP);  // stops here (unless the process group is orphaned) until SIGCONT
   handle(SIGTSTP, on_stop, SA_RESTART);
   continued = 1;

@@ -31,6 +31,23 @@
     for (var byte of new TextEncoder().encode(text)) Module.stderr(byte);
   }
 
+  // A value as a message shows it, as the host's own messages do: printable characters as they
+  // are, a backslash doubled, every other byte of its UTF-8 (control characters, C1, a lone
+  // surrogate) as \xNN, so that no value can write a line of its own on the text screen.
+  function printable(text) {
+    var shown = "";
+    for (var c of text) {
+      var code = c.codePointAt(0);
+      var plain = (code >= 0x20 && code < 0x7f) || (code >= 0xa0 && (code < 0xd800 || code > 0xdfff));
+      if (c == "\\") shown += "\\\\";
+      else if (plain) shown += c;
+      else
+        for (var byte of new TextEncoder().encode(c))
+          shown += "\\x" + byte.toString(16).toUpperCase().padStart(2, "0");
+    }
+    return shown;
+  }
+
   // The environment the settings stand for, or the message for a value the page cannot take.
   function settingsFromAddress() {
     var params = new URLSearchParams(window.location.search);
@@ -39,7 +56,7 @@
       if (params.has(key)) environment["INTRO_" + key.toUpperCase()] = params.get(key);
     if (params.has("dump")) {
       var value = params.get("dump");
-      if (value != "1") return { error: 'dump="' + value + '": dump accepts 1' };
+      if (value != "1") return { error: 'dump="' + printable(value) + '": dump accepts 1' };
       environment.INTRO_DUMP = dumpFile;
     }
     return { environment: environment };
