@@ -451,6 +451,46 @@ class FaultTest(unittest.TestCase):
         self.assertIn(FAREWELL, run.output)
         self.assertLess(took, GRACE_SECONDS + 2)
 
+    def test_the_terminal_display_on_a_socket_that_is_not_read(self):
+        """stdout a socket whose reader stops after a second: the terminal display never waits
+        for it (frames are dropped), the show keeps its refresh, and once the reader goes on the
+        farewell arrives."""
+        import socket
+        ours, theirs = socket.socketpair()
+        run = Run(stdout=theirs.fileno(), INTRO_DISPLAY="terminal", INTRO_TERMINAL="blocks",
+                  INTRO_STATS="1")
+        theirs.close()
+        ours.setblocking(False)
+        got = b""
+
+        def read_for(seconds):
+            nonlocal got
+            end = time.time() + seconds
+            while time.time() < end:
+                select.select([ours], [], [], 0.05)
+                try:
+                    got += ours.recv(1 << 16)
+                except BlockingIOError:
+                    pass
+
+        read_for(1)
+        run.type(b"\r")
+        read_for(1)
+        time.sleep(3)  # nobody reads
+        run.type(b"q")
+        time.sleep(1)
+        read_for(2)
+        err = self.check("terminal display, stdout a socket not read", "show", run, 0)
+        ours.close()
+        self.assertIn(FAREWELL, got)
+        m = re.search(rb"refresh ([0-9.]+) Hz, worst interval ([0-9.]+) ms", err)
+        self.assertIsNotNone(m, err)
+        results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms" % (
+            m.group(1).decode(), m.group(2).decode()),) + results[-1][2:]
+        if not SANITIZED:
+            self.assertGreater(float(m.group(1)), 60.0)
+            self.assertLess(float(m.group(2)), 500.0)
+
     def test_a_broken_console_pipe(self):
         """SIGPIPE ends the program through the tidy way out, then it dies of SIGPIPE."""
         r, w = os.pipe()

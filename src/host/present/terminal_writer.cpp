@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,10 @@ void terminal_writer::open() {
   sent_ = bytes_ = 0;
   // A regular file never makes a write wait, and opening it again would start at its beginning.
   struct stat st;
-  if (fstat(STDOUT_FILENO, &st) == 0 && !S_ISREG(st.st_mode)) {
+  bool known = fstat(STDOUT_FILENO, &st) == 0;
+  // A socket cannot be opened again, but each send can be made not to wait.
+  socket_ = known && S_ISSOCK(st.st_mode);
+  if (known && !S_ISREG(st.st_mode) && !socket_) {
     fd_ = ::open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     own_fd_ = fd_ >= 0;
   }
@@ -63,13 +67,16 @@ void terminal_writer::send() {
 
 bool terminal_writer::flush() {
   while (busy() && !broken_ && fd_ >= 0) {
-    ssize_t n = write(fd_, frame_.data() + done_, frame_.size() - done_);
+    const char* from = frame_.data() + done_;
+    size_t left = frame_.size() - done_;
+    ssize_t n =
+        socket_ ? ::send(fd_, from, left, MSG_DONTWAIT | MSG_NOSIGNAL) : write(fd_, from, left);
     if (n > 0) {
       done_ += size_t(n);
       bytes_ += n;
     } else if (n < 0 && errno == EINTR) {
       continue;
-    } else if (n < 0 && errno == EAGAIN) {
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       return false;  // the terminal is full: the rest goes at the next call
     } else {
       broken_ = true;  // the terminal is gone; the show goes on without it

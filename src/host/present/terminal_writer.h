@@ -6,7 +6,7 @@
 
 // Frames to the terminal on stdout without ever waiting for it. The frame is written through a
 // description of stdout of its own, opened non-blocking (so the flag does not leak to the shell or
-// to the console's own writes); what the terminal does not take now goes out at the next calls.
+// to the console's own writes), or to a socket with send() told not to wait; what the terminal does not take now goes out at the next calls.
 // While a frame is still going out no new one is started: frames in between are dropped, and the
 // next one sent is the newest.
 namespace host {
@@ -49,6 +49,7 @@ class terminal_writer {
  private:
   int fd_ = -1;
   bool own_fd_ = false, broken_ = false;
+  bool socket_ = false;  // stdout is a socket: written with send() and MSG_DONTWAIT
   std::vector<char> frame_;
   size_t done_ = 0;
   int64_t sent_ = 0, bytes_ = 0;
