@@ -491,6 +491,46 @@ class FaultTest(unittest.TestCase):
             self.assertGreater(float(m.group(1)), 60.0)
             self.assertLess(float(m.group(2)), 500.0)
 
+    def test_pictures_on_a_huge_terminal(self):
+        """sixel and kitty pictures on a terminal of 9,999 x 9,999 cells that answers a cell of
+        999 x 999 pixels, and kitty while the terminal is resized every 50 ms: the image sent stays
+        bounded, memory under 64 MB, the refresh kept, and a key ends the show."""
+        huge = struct.pack("HHHH", 9999, 9999, 0, 0)
+        for fault, drawing, answer, resizing in (
+                ("sixel, 9999 x 9999 cells of 999 x 999 px", "sixel",
+                 b"\033[6;999;999t\033[?62;4c", False),
+                ("kitty, 9999 x 9999 cells of 999 x 999 px", "kitty",
+                 b"\033_Gi=31;OK\033\\\033[6;999;999t\033[?62c", False),
+                ("kitty, resized every 50 ms", "kitty", b"\033_Gi=31;OK\033\\\033[?62c", True)):
+            with self.subTest(fault):
+                run = Run(INTRO_DISPLAY="terminal", INTRO_TERMINAL=drawing, INTRO_STATS="1")
+                fcntl.ioctl(run.slave, termios.TIOCSWINSZ, huge)
+                run.read_until(PROMPT)
+                run.type(b"\r")
+                run.read_until(b"\033[c", timeout=10)  # the display asks what the terminal is
+                run.type(answer)
+                rss_kb, end, n = 0, time.time() + 3, 0
+                while time.time() < end:
+                    run.read_available(0.05)
+                    if resizing:
+                        n += 1
+                        size = (9999, 9999) if n % 2 else (50, 160)
+                        fcntl.ioctl(run.slave, termios.TIOCSWINSZ, struct.pack("HHHH", *size, 0, 0))
+                    with open("/proc/%d/status" % run.proc.pid) as f:
+                        rss_kb = max(rss_kb, int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1)))
+                start = time.time()
+                run.type(b"q")
+                err = self.check(fault, "show", run, 0)
+                m = re.search(rb"refresh ([0-9.]+) Hz, worst interval ([0-9.]+) ms", err)
+                self.assertIsNotNone(m, err)
+                results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms, RSS %d kB" % (
+                    m.group(1).decode(), m.group(2).decode(), rss_kb),) + results[-1][2:]
+                self.assertLess(rss_kb, 64 * 1024, "RSS %d kB" % rss_kb)
+                self.assertLess(time.time() - start, 5, "the key was acted on late")
+                if not SANITIZED:
+                    self.assertGreater(float(m.group(1)), 60.0)
+                    self.assertLess(float(m.group(2)), 500.0)
+
     def test_a_broken_console_pipe(self):
         """SIGPIPE ends the program through the tidy way out, then it dies of SIGPIPE."""
         r, w = os.pipe()

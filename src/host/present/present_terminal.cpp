@@ -46,6 +46,9 @@ constexpr int largest_side = 9999;
 // Past the frame's width in cells (two quadrants a cell) a bigger picture shows nothing more.
 constexpr int widest_picture = screen_width;
 
+// A sixel image at most twice the frame across: 4 x 320 x 240 pixels, whatever the terminal says.
+constexpr int most_sixel_scale = 2;
+
 // The most one frame sends. Changed cells that do not fit keep their old state and go out with the
 // next frame.
 constexpr size_t frame_bytes = 1 << 20;
@@ -244,7 +247,12 @@ class terminal_presenter final : public presenter {
     left_ = (columns - width_) / 2;
     top_ = (rows - cell_rows_) / 2;
     terminal_mouse_area(left_ + 1, top_ + 1, width_, cell_rows_);
-    shown_.assign(size_t(width_) * size_t(cell_rows_), block_cell{0, unknown, unknown});
+    // What each cell shows is kept for the block picture alone, whose cells are bounded (at most
+    // 320 across); an image's cells, as many as the terminal has, keep nothing.
+    if (drawing_ == terminal_kind::blocks)
+      shown_.assign(size_t(width_) * size_t(cell_rows_), block_cell{0, unknown, unknown});
+    else
+      std::vector<block_cell>().swap(shown_);
     last_pixels_.clear();
     next_row_ = 0;
     if (!cleared_) put(clear_screen, sizeof clear_screen - 1);
@@ -267,7 +275,7 @@ class terminal_presenter final : public presenter {
     box fit = fit_4_3(area_w, area_h);
     int w = fit.w, h = fit.h;
     if (drawing_ == terminal_kind::sixel) {  // at least 320 x 240, even where it does not fit
-      scale_ = std::max(1, w / screen_width);
+      scale_ = std::clamp(w / screen_width, 1, most_sixel_scale);
       w = scale_ * screen_width;
       h = w * 3 / 4;
     }
