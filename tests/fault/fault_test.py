@@ -40,6 +40,11 @@ SCREEN_LEAVE = b"\033[?1049l"
 results = []  # (fault, phase, exit status, stty -g as before, nothing left running, outputs)
 
 
+def rss_limit_kb():
+    """The memory a run may take: 64 MB, and AddressSanitizer's shadow and quarantine beside."""
+    return (64 + (512 if SANITIZED else 0)) * 1024
+
+
 def status_text(code):
     if code is None:
         return "still running"
@@ -525,7 +530,7 @@ class FaultTest(unittest.TestCase):
                 self.assertIsNotNone(m, err)
                 results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms, RSS %d kB" % (
                     m.group(1).decode(), m.group(2).decode(), rss_kb),) + results[-1][2:]
-                self.assertLess(rss_kb, 64 * 1024, "RSS %d kB" % rss_kb)
+                self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
                 self.assertLess(time.time() - start, 5, "the key was acted on late")
                 if not SANITIZED:
                     self.assertGreater(float(m.group(1)), 60.0)
@@ -605,7 +610,7 @@ class FaultTest(unittest.TestCase):
         self.assertIsNotNone(m, err)
         results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms, RSS %d kB" % (
             m.group(1).decode(), m.group(2).decode(), rss_kb),) + results[-1][2:]
-        self.assertLess(rss_kb, 64 * 1024, "RSS %d kB" % rss_kb)
+        self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
         if not SANITIZED:  # the figures of a build that runs at its own speed
             self.assertGreater(float(m.group(1)), 60.0)
             self.assertLess(float(m.group(2)), 500.0)
@@ -637,7 +642,7 @@ class FaultTest(unittest.TestCase):
         results.append(("an endless CSI sequence on stdin", "show, RSS %d kB" % rss_kb,
                         status_text(proc.returncode), "-", "yes", "-"))
         self.assertEqual(proc.returncode, 0, err)
-        self.assertLess(rss_kb, 64 * 1024, "RSS %d kB" % rss_kb)
+        self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
 
     def test_signals_while_the_way_out_is_blocked(self):
         """The terminal's output stopped, or a pipe nobody reads, while the terminal display is

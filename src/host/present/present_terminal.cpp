@@ -46,8 +46,8 @@ constexpr int largest_side = 9999;
 // Past the frame's width in cells (two quadrants a cell) a bigger picture shows nothing more.
 constexpr int widest_picture = screen_width;
 
-// A sixel image at most twice the frame across: 4 x 320 x 240 pixels, whatever the terminal says.
-constexpr int most_sixel_scale = 2;
+// A sixel image at most three times the frame across (960 x 720), whatever the terminal says.
+constexpr int most_sixel_scale = 3;
 
 // The most one frame sends. Changed cells that do not fit keep their old state and go out with the
 // next frame.
