@@ -6,9 +6,9 @@
 
 // Frames to the terminal on stdout without ever waiting for it. The frame is written through a
 // description of stdout of its own, opened non-blocking (so the flag does not leak to the shell or
-// to the console's own writes), or to a socket with send() told not to wait; what the terminal does not take now goes out at the next calls.
-// While a frame is still going out no new one is started: frames in between are dropped, and the
-// next one sent is the newest.
+// to the console's own writes), or to a socket with send() told not to wait; what the terminal does
+// not take now goes out at the next calls. While a frame is still going out no new one is started:
+// frames in between are dropped, and the next one sent is the newest.
 namespace host {
 
 class terminal_writer {
