@@ -164,7 +164,8 @@ class SamePicture(XvfbTest):
         return pictures, err.decode()
 
     def test_the_gpu_and_the_window_surface_show_the_same_picture(self):
-        sizes = [(640, 480), (500, 375), (420, 300)]  # whole multiples across, then seams both ways
+        # Whole multiples across, then seams both ways, then a window taller than 4:3.
+        sizes = [(640, 480), (500, 375), (420, 300), (400, 500)]
         with tempfile.TemporaryDirectory() as tmp:
             pic = os.path.join(tmp, "seams.pic")
             write_picture(pic)
@@ -178,6 +179,17 @@ class SamePicture(XvfbTest):
                 self.assertLessEqual(worst, 2, "at %dx%d" % (w, h))
                 # Not both black: the picture is there, bars and all.
                 self.assertGreater(sum(1 for i in range(0, len(a), 3) if a[i + 2] > 0), w * h // 4)
+                # Every pixel of the picture has some light: the lit box is the picture, the
+                # largest 4:3 box, with the bars split evenly on both sides.
+                for name, rgb in (("surface", a), ("gpu", b)):
+                    lit = [(i // 3 % w, i // 3 // w) for i in range(0, len(rgb), 3)
+                           if rgb[i] or rgb[i + 1] or rgb[i + 2]]
+                    left, right = min(x for x, _ in lit), max(x for x, _ in lit)
+                    top, bottom = min(y for _, y in lit), max(y for _, y in lit)
+                    where = "%s at %dx%d: box %d,%d-%d,%d" % (name, w, h, left, top, right, bottom)
+                    self.assertLessEqual(abs(left - (w - 1 - right)), 1, where)
+                    self.assertLessEqual(abs(top - (h - 1 - bottom)), 1, where)
+                    self.assertEqual(right - left + 1, min(w, h * 4 // 3), where)
 
 
 class DisplayLost(unittest.TestCase):
