@@ -2,8 +2,11 @@
 #include "present/window_picture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "board/clock.h"
 #include "host/vga.h"
 #include "picture/fit.h"
 
@@ -13,6 +16,21 @@ namespace {
 bool software_asked_for() {
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   return driver && SDL_strcasecmp(driver, "software") == 0;
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// GL_RENDERER of the renderer's OpenGL context, if it has one: "llvmpipe (LLVM 15.0.6, 256 bits)".
+std::string gl_renderer_name() {
+  if (!SDL_GL_GetCurrentContext()) return "";
+  using gl_get_string = const unsigned char* (*)(unsigned);
+  constexpr unsigned gl_renderer = 0x1F01;
+  auto get = reinterpret_cast<gl_get_string>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(gl_renderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 // The smallest whole multiple of `source` that covers `target`, as the sharp scaler takes it,
@@ -27,27 +45,83 @@ int covering_multiple(int source, int target, int most) {
 
 bool window_picture::attach(SDL_Window* window, std::string& why) {
   window_ = window;
-  if (!attach_renderer(why) && !attach_surface(why)) {
+  renderer_facts facts;
+  facts.render_driver_hint = environment("SDL_RENDER_DRIVER");
+  facts.framebuffer_hint = environment("SDL_FRAMEBUFFER_ACCELERATION");
+  bool gpu = attach_renderer(why, facts);
+  path_choice choice = choose_window_path(facts);
+  chosen_because_ = choice.why;
+  if (gpu && choice.path == window_path::cpu) drop_renderer();
+  if (!renderer_ && !attach_surface(why)) {
     detach();
     return false;
   }
+  // A path that was not named by the user is watched for its first second (path_trial).
+  trial_ = path_trial(facts.render_driver_hint.empty() && facts.framebuffer_hint.empty() &&
+                      (gpu || choice.path == window_path::cpu));
+  describe();
   layout();
   return true;
 }
 
-bool window_picture::attach_renderer(std::string& why) {
+void window_picture::describe() {
+  description_ = renderer_ ? std::string(renderer_name_) + " renderer scaling on the GPU"
+                           : std::string("window surface scaled on the CPU");
+  description_ += " (" + chosen_because_;
+  char figures[128];
+  if (trial_.second_cost_ns() > 0)
+    std::snprintf(figures, sizeof figures,
+                  "; %.2f ms a frame on the first path, %.2f on the other: "
+                  "the cheaper kept",
+                  double(trial_.first_cost_ns()) / 1e6, double(trial_.second_cost_ns()) / 1e6);
+  else if (trial_.first_cost_ns() > 0 && !trial_.settled())
+    std::snprintf(figures, sizeof figures, "; %.2f ms a frame, dear: the other path tried",
+                  double(trial_.first_cost_ns()) / 1e6);
+  else
+    figures[0] = '\0';
+  description_ += std::string(figures) + ")";
+}
+
+void window_picture::drop_renderer() {
+  if (multiple_) SDL_DestroyTexture(multiple_);
+  if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  multiple_ = frame_texture_ = nullptr;
+  renderer_ = nullptr;
+}
+
+// The first second's verdict: the other path, tried; or back to the first, the cheaper.
+void window_picture::change_path() {
+  std::string why;
+  if (renderer_) {
+    drop_renderer();
+    if (!attach_surface(why)) return;
+  } else {
+    renderer_facts ignored;
+    surface_ = nullptr;
+    if (!attach_renderer(why, ignored) && !attach_surface(why)) return;
+  }
+  describe();
+  layout();
+}
+
+bool window_picture::attach_renderer(std::string& why, renderer_facts& facts) {
   if (software_asked_for()) return false;
   renderer_ =
       SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   SDL_RendererInfo info;
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
       (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0) {
+    facts.renderer = true;
+    facts.name = info.name;
+    facts.software_flag = info.flags & SDL_RENDERER_SOFTWARE;
+    facts.gl_renderer = gl_renderer_name();
+    renderer_name_ = info.name;
     frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
     if (frame_texture_ && SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest) == 0) {
       max_texture_w_ = info.max_texture_width;
       max_texture_h_ = info.max_texture_height;
-      description_ = std::string(info.name) + " renderer scaling on the GPU";
       return true;
     }
   }
@@ -66,7 +140,6 @@ bool window_picture::attach_surface(std::string& why) {
     why = SDL_GetError();
     return false;
   }
-  description_ = "window surface scaled on the CPU";
   return true;
 }
 
@@ -127,10 +200,16 @@ void window_picture::draw(const uint32_t* frame) {
   const std::vector<pixel_area>& changed = changes_.compare(frame);
   bool filling = !renderer_ && surface_ && drawn_rows_ < surface_->h;
   if (changed.empty() && !filling) return;  // the window shows this frame already
+  int64_t start = real_ns();
   if (renderer_)
     draw_on_gpu(frame);
   else if (surface_)
     draw_on_surface(frame, changed);
+  bool was_settled = trial_.settled();
+  if (trial_.presented(real_ns() - start))
+    change_path();
+  else if (trial_.settled() != was_settled)
+    describe();
 }
 
 void window_picture::draw_on_gpu(const uint32_t* frame) {

@@ -8,11 +8,13 @@
 
 #include "picture/sharp_scale.h"
 #include "present/frame_changes.h"
+#include "present/window_path.h"
 
 namespace host {
 
-// The picture in the SDL2 window, drawn one of two ways, chosen by what SDL reports about the
-// renderer it would use:
+// The picture in the SDL2 window, drawn one of two ways, chosen by what SDL and OpenGL report about
+// the renderer it would use (window_path.h: a software rasteriser takes the CPU path), and then
+// by what the first second on the path costs:
 // - accelerated (a GPU): only the 320 x 200 frame is uploaded, into a small streaming texture;
 //   the GPU scales it with nearest pixels to a whole multiple in a render target, then linearly
 //   to the picture. The CPU's work a frame does not grow with the window.
@@ -48,8 +50,11 @@ class window_picture {
   const std::string& description() const { return description_; }
 
  private:
-  bool attach_renderer(std::string& why);
+  bool attach_renderer(std::string& why, renderer_facts& facts);
   bool attach_surface(std::string& why);
+  void drop_renderer();
+  void change_path();
+  void describe();
   void draw_on_gpu(const uint32_t* frame);
   void draw_on_surface(const uint32_t* frame, const std::vector<pixel_area>& changed);
   void scale_on_surface(const uint32_t* frame, pixel_area out);
@@ -70,6 +75,9 @@ class window_picture {
   sharp_scaler scaler_;
   frame_changes changes_;
   std::string description_;
+  std::string chosen_because_;  // why the path in use is the one (window_path.h)
+  const char* renderer_name_ = "";
+  path_trial trial_{false};
 };
 
 }  // namespace host

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+#include "present/window_path.h"
+
+#include <gtest/gtest.h>
+
+using namespace host;
+
+// The renderer SDL made and what OpenGL says it is, against what the user named: the path and the
+// words of the stats line.
+TEST(window_path, a_software_rasteriser_takes_the_cpu_path_unless_the_user_names_one) {
+  struct path_case {
+    const char* name;
+    renderer_facts facts;
+    window_path path;
+    const char* why;
+  };
+  // What SDL made and what the user set (GCC 12 warns falsely on a short literal assigned to a
+  // std::string member, so the facts are built whole).
+  auto gl = [](const char* renderer, const char* driver = "", const char* framebuffer = "",
+               const char* name = "opengl", bool software = false) {
+    return renderer_facts{driver, framebuffer, true, name, software, renderer};
+  };
+  const renderer_facts named_opengl = gl("llvmpipe (LLVM 15.0.6, 256 bits)", "opengl");
+  const renderer_facts named_software = gl("AMD Radeon RX 6600", "software");
+  const renderer_facts framebuffer_off = gl("Mesa Intel(R) UHD Graphics 620", "", "0");
+  const renderer_facts framebuffer_on = gl("llvmpipe (LLVM 15.0.6, 256 bits)", "", "opengl");
+  const renderer_facts software_flag = gl("", "", "", "opengl", true);
+  const renderer_facts gles = gl("Mali-G78", "", "", "opengles2");
+  const path_case cases[] = {
+      {"llvmpipe", gl("llvmpipe (LLVM 15.0.6, 256 bits)"), window_path::cpu,
+       "OpenGL is llvmpipe: CPU path"},
+      {"softpipe", gl("softpipe"), window_path::cpu, "OpenGL is softpipe: CPU path"},
+      {"swrast", gl("Software Rasterizer (swrast)"), window_path::cpu,
+       "OpenGL is swrast: CPU path"},
+      {"SwiftShader", gl("Google SwiftShader"), window_path::cpu,
+       "OpenGL is swiftshader: CPU path"},
+      {"a GPU", gl("NVIDIA GeForce GTX 1060/PCIe/SSE2"), window_path::gpu,
+       "opengl on NVIDIA GeForce GTX 1060/PCIe/SSE2: GPU path"},
+      {"a GLES GPU", gles, window_path::gpu, "opengles2 on Mali-G78: GPU path"},
+      {"no renderer", renderer_facts{}, window_path::cpu, "no accelerated renderer: CPU path"},
+      {"a renderer that says software", software_flag, window_path::cpu,
+       "no accelerated renderer: CPU path"},
+      {"SDL_RENDER_DRIVER=opengl on llvmpipe", named_opengl, window_path::gpu,
+       "SDL_RENDER_DRIVER=opengl: GPU path"},
+      {"SDL_RENDER_DRIVER=software on a GPU", named_software, window_path::cpu,
+       "SDL_RENDER_DRIVER=software: CPU path"},
+      {"SDL_FRAMEBUFFER_ACCELERATION=0 on a GPU", framebuffer_off, window_path::cpu,
+       "SDL_FRAMEBUFFER_ACCELERATION=0: CPU path"},
+      {"SDL_FRAMEBUFFER_ACCELERATION=opengl on llvmpipe", framebuffer_on, window_path::gpu,
+       "SDL_FRAMEBUFFER_ACCELERATION=opengl: GPU path"},
+  };
+  for (const path_case& c : cases) {
+    path_choice got = choose_window_path(c.facts);
+    EXPECT_EQ(got.path, c.path) << c.name;
+    EXPECT_EQ(got.why, c.why) << c.name;
+  }
+}
+
+// A presenter made slow on purpose: its first second costs more than a quarter of a refresh, so
+// the other path is tried for a second, and the cheaper of the two kept.
+TEST(window_path, a_dear_first_second_tries_the_other_path_and_keeps_the_cheaper) {
+  constexpr int64_t ms = 1'000'000;
+  struct trial_case {
+    const char* name;
+    int64_t first_ns, second_ns;
+    int changes;  // of path: 0 (cheap enough), 1 (the other kept) or 2 (back to the first)
+  };
+  const trial_case cases[] = {
+      {"cheap from the start", 1 * ms, 0, 0},
+      {"dear, the other cheaper", 8 * ms, 1 * ms, 1},
+      {"dear, the other dearer still", 8 * ms, 12 * ms, 2},
+      {"just a quarter of a refresh", path_trial::dear_ns, 0, 0},
+  };
+  for (const trial_case& c : cases) {
+    path_trial trial(true);
+    int changes = 0;
+    for (int i = 0; i < path_trial::frames_watched; ++i) changes += trial.presented(c.first_ns);
+    for (int i = 0; i < path_trial::frames_watched && !trial.settled(); ++i)
+      changes += trial.presented(c.second_ns);
+    EXPECT_TRUE(trial.settled()) << c.name;
+    EXPECT_EQ(changes, c.changes) << c.name;
+    for (int i = 0; i < 1000; ++i) changes += trial.presented(50 * ms);  // settled: no more
+    EXPECT_EQ(changes, c.changes) << c.name;
+  }
+  path_trial named(false);  // the user named the path: it is kept, however dear
+  for (int i = 0; i < 1000; ++i) EXPECT_FALSE(named.presented(50 * ms));
+}
