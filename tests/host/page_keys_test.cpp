@@ -53,9 +53,18 @@ std::string shown(bios_key k) {
 
 }  // namespace
 
+// The keys a web user reaches for stay the browser's: reload, full screen, the developer tools,
+// the address bar, tabs, zoom; Shift+Tab moves the focus; Alt+Enter is the page's own.
+bool browsers_own(const std::string& key, bool shift, bool ctrl, bool alt) {
+  if (key == "F5" || key == "F11" || key == "F12") return true;
+  if (key == "Enter" && alt) return true;
+  if (key == "Tab" && (shift || ctrl)) return true;
+  return false;
+}
+
 // Each named key under each of the eight sets of Shift, Ctrl and Alt types what the window types
-// for it, which is the plain key with its modifiers from the one BIOS table. The window's own
-// Ctrl+F12 (a screenshot) is a key like any other in a page.
+// for it, which is the plain key with its modifiers from the one BIOS table, but for the keys the
+// browser keeps.
 TEST(page_keys, every_named_key_and_modifier_types_what_the_window_types) {
   for (const key_pair& k : named)
     for (int m = 0; m < 8; ++m) {
@@ -65,34 +74,46 @@ TEST(page_keys, every_named_key_and_modifier_types_what_the_window_types) {
       uint16_t mod =
           uint16_t((shift ? KMOD_LSHIFT : 0) | (ctrl ? KMOD_LCTRL : 0) | (alt ? KMOD_LALT : 0));
       page_key page = page_key_down(k.page, shift, ctrl, alt);
+      if (browsers_own(k.page, shift, ctrl, alt)) {
+        EXPECT_EQ(page.action, page_key_action::none) << name;
+        continue;
+      }
       window_key window = window_key_down(k.window, mod);
-      if (window.action == window_key_action::save_screenshot) {
-        EXPECT_EQ(page.action, page_key_action::type) << name;
-        EXPECT_EQ(shown(page.key),
-                  shown(with_modifiers(k.plain, modifier_ctrl | (alt ? modifier_alt : 0) |
-                                                    (shift ? modifier_shift : 0))))
-            << name;
-        continue;
-      }
-      if (window.action == window_key_action::toggle_full_screen) {
-        EXPECT_EQ(page.action, page_key_action::toggle_full_screen) << name;
-        continue;
-      }
       ASSERT_EQ(window.action, window_key_action::type) << name;
       ASSERT_EQ(page.action, page_key_action::type) << name;
       EXPECT_EQ(shown(page.key), shown(window.key)) << name;
     }
 }
 
-// Letters: Ctrl gives the control code as in the window; Alt the Alt scan code, as the terminal
-// gives it; alone, the character, as the window's typed text gives it.
+TEST(page_keys, the_browser_keeps_its_own_shortcuts) {
+  struct own {
+    const char* key;
+    bool shift, ctrl;
+  };
+  const own owns[] = {{"r", false, true},   {"R", true, true},   {"l", false, true},
+                      {"t", false, true},   {"w", false, true},  {"+", false, true},
+                      {"=", false, true},   {"-", false, true},  {"0", false, true},
+                      {"Tab", false, true}, {"Tab", true, false}};
+  for (const own& o : owns)
+    EXPECT_EQ(page_key_down(o.key, o.shift, o.ctrl, false).action, page_key_action::none)
+        << o.key << (o.ctrl ? " with Ctrl" : "") << (o.shift ? " with Shift" : "");
+  // Other Ctrl letters are still their control codes.
+  EXPECT_EQ(shown(page_key_down("c", false, true, false).key), shown({3, 0}));
+}
+
+// Letters: Ctrl gives the control code as in the window (but the browser's own four); Alt the Alt
+// scan code, as the terminal gives it; alone, the character, as the window's typed text gives it.
 TEST(page_keys, letters_and_characters) {
   for (char c = 'a'; c <= 'z'; ++c) {
     std::string key(1, c);
     window_key window = window_key_down(SDL_Keycode(c), KMOD_LCTRL);
     page_key ctrl = page_key_down(key, false, true, false);
-    EXPECT_EQ(shown(ctrl.key), shown(window.key)) << "ctrl+" << c;
-    EXPECT_EQ(shown(page_key_down(key, true, true, false).key), shown(window.key)) << "ctrl+" << c;
+    bool browsers = c == 'l' || c == 'r' || c == 't' || c == 'w';  // its address, reload, tabs
+    EXPECT_EQ(ctrl.action, browsers ? page_key_action::none : page_key_action::type) << c;
+    if (!browsers) {
+      EXPECT_EQ(shown(ctrl.key), shown(window.key)) << "ctrl+" << c;
+      EXPECT_EQ(shown(page_key_down(key, true, true, false).key), shown(window.key)) << c;
+    }
     page_key alt = page_key_down(key, false, false, true);
     EXPECT_EQ(alt.action, page_key_action::type) << "alt+" << c;
     EXPECT_EQ(shown(alt.key), shown({0, alt_letter_scan(c)})) << "alt+" << c;

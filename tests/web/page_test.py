@@ -4,6 +4,7 @@ frames of the native intro, typed keys, the settings in the address, the mouse."
 import functools
 import http.server
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -281,6 +282,70 @@ class Screen(unittest.TestCase):
         time.sleep(0.5)
         type_keys("x")
         self.assertEqual(wait_for_end(10), 0)
+
+
+class BrowserKeys(unittest.TestCase):
+    def press(self, key, **modifiers):
+        """A key going down on the screen, as the browser sends it; whether the page kept it from
+        the browser (its default prevented)."""
+        return browser.execute_script(
+            "var e = new KeyboardEvent('keydown', Object.assign({key: arguments[0], bubbles: true,"
+            " cancelable: true}, arguments[1]));"
+            "document.getElementById('screen').dispatchEvent(e); return e.defaultPrevented;",
+            key, modifiers)
+
+    def test_the_browser_keeps_what_a_web_user_reaches_for(self):
+        start_the_show()
+        for key, modifiers in (("F5", {}), ("F11", {}), ("F12", {}), ("F5", {"ctrlKey": True}),
+                               ("r", {"ctrlKey": True}), ("l", {"ctrlKey": True}),
+                               ("t", {"ctrlKey": True}), ("w", {"ctrlKey": True}),
+                               ("Tab", {"ctrlKey": True}), ("+", {"ctrlKey": True}),
+                               ("-", {"ctrlKey": True}), ("0", {"ctrlKey": True})):
+            with self.subTest(key=key, **modifiers):
+                self.assertFalse(self.press(key, **modifiers), "the page took it")
+        time.sleep(0.3)
+        self.assertIsNone(quorvel("exitStatus"), "a browser's key reached the program")
+        self.assertTrue(self.press("Tab"), "Tab is the program's")
+        self.assertEqual(wait_for_end(), 0)
+
+    def test_alt_enter_toggles_full_screen_after_the_end_too(self):
+        start_the_show()
+        type_keys("x")
+        self.assertEqual(wait_for_end(), 0)
+        ActionChains(browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+        wait_for(lambda: browser.execute_script(
+            "return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
+            "full screen after the end")
+        browser.execute_script("document.exitFullscreen();")
+
+
+class Accessible(unittest.TestCase):
+    def test_the_screen_is_named_and_the_console_and_status_are_read_out(self):
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        attribute = lambda id_, name: browser.execute_script(
+            "return document.getElementById(arguments[0]).getAttribute(arguments[1]);", id_, name)
+        self.assertEqual(attribute("screen", "role"), "application")
+        self.assertEqual(attribute("screen", "aria-label"), "quorvel")
+        self.assertEqual(attribute("console", "aria-live"), "polite")
+        self.assertEqual(attribute("state", "role"), "status")
+        # The status line against the page's black: 7:1 at least.
+        colour = browser.execute_script(
+            "return getComputedStyle(document.getElementById('state')).color;")
+        r, g, b = (int(v) for v in re.findall(r"\d+", colour)[:3])
+
+        def luminance(c):
+            c = c / 255
+            return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+        light = 0.2126 * luminance(r) + 0.7152 * luminance(g) + 0.0722 * luminance(b)
+        self.assertGreaterEqual((light + 0.05) / 0.05, 7.0, colour)
+        # A visible focus ring on the screen once it has the focus from the keyboard.
+        ActionChains(browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        ring = browser.execute_script(
+            "var b = document.getElementById('fullscreen'); return [document.activeElement.id,"
+            " getComputedStyle(b).outlineStyle, getComputedStyle(b).outlineWidth];")
+        self.assertEqual(ring[0], "fullscreen", "Shift+Tab did not reach the full-screen button")
+        self.assertNotEqual(ring[1], "none", ring)
 
 
 class Settings(unittest.TestCase):

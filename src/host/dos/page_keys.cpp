@@ -46,13 +46,22 @@ bool letter(std::string_view key) {
 
 page_key typed(bios_key k) { return {page_key_action::type, k}; }
 
+bool browsers_own(std::string_view key, bool shift, bool ctrl, bool alt) {
+  if (key == "F5" || key == "F11" || key == "F12") return true;
+  if (alt && key == "Enter") return true;
+  if (shift && !ctrl && key == "Tab") return true;
+  if (!ctrl) return false;
+  for (std::string_view k : {"r", "R", "l", "L", "t", "T", "w", "W", "Tab", "+", "=", "-", "0"})
+    if (key == k) return true;
+  return false;
+}
+
 }  // namespace
 
 page_key page_key_down(std::string_view key, bool shift, bool ctrl, bool alt) {
-  if (alt && key == "Enter") return {page_key_action::toggle_full_screen, {}};
+  if (browsers_own(key, shift, ctrl, alt)) return {page_key_action::none, {}};
   if (ctrl && letter(key)) return typed({uint8_t((key[0] | 0x20) - 'a' + 1), 0});
   if (alt && letter(key)) return typed({0, alt_letter_scan(key[0])});
-  if (key == "Tab" && shift) return typed(key_back_tab);
   uint8_t modifiers =
       uint8_t((shift ? modifier_shift : 0) | (ctrl ? modifier_ctrl : 0) | (alt ? modifier_alt : 0));
   for (const page_key_name& k : named_keys)

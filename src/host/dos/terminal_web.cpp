@@ -2,7 +2,7 @@
 // In a page the keyboard is the page's: keys typed while it has the focus go into the BIOS
 // keyboard buffer as DOS gives them (an ASCII code, or 0 and the scan code of an extended key).
 // There is no standard input and no terminal to set up or restore. Alt+Enter is the page's own
-// key: full screen on and off.
+// key (canvas_web.js), and the browser keeps its own (page_keys.h).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -15,22 +15,12 @@
 namespace host {
 namespace {
 
-EM_JS(void, page_toggle_fullscreen, (), { Module.quorvelPage.toggleFullscreen(); });
-
 EM_BOOL key_went_down(int, const EmscriptenKeyboardEvent* e, void*) {
   if (e->metaKey) return false;  // the browser's and the system's keys
   page_key k = page_key_down(e->key, e->shiftKey, e->ctrlKey, e->altKey);
-  switch (k.action) {
-    case page_key_action::toggle_full_screen:
-      page_toggle_fullscreen();
-      return true;
-    case page_key_action::type:
-      keyboard_type(k.key);  // into a full buffer the key is lost, as the BIOS loses it
-      return true;
-    case page_key_action::none:
-      break;
-  }
-  return false;
+  if (k.action != page_key_action::type) return false;  // the browser's, or the page's own
+  keyboard_type(k.key);  // into a full buffer the key is lost, as the BIOS loses it
+  return true;
 }
 
 bool listening = false;

@@ -24,9 +24,23 @@
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
     screen.addEventListener("mousedown", function () { screen.focus(); });
     var button = document.getElementById("fullscreen");
+    // Tab is the program's; Shift+Tab from the screen reaches the full-screen button.
+    screen.addEventListener("keydown", function (e) {
+      if (e.key == "Tab" && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        button.focus();
+      }
+    });
     button.addEventListener("click", function () {
       page.toggleFullscreen();
       screen.focus();
+    });
+    // Alt+Enter is the page's key: full screen on and off, while the program runs and after.
+    document.addEventListener("keydown", function (e) {
+      if (e.altKey && !e.ctrlKey && !e.metaKey && e.key == "Enter") {
+        e.preventDefault();
+        page.toggleFullscreen();
+      }
     });
     screen.focus();
     ready = true;
