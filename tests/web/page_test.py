@@ -49,6 +49,7 @@ def setUpModule():
     # As root Chromium runs only without its sandbox; a container's small /dev/shm is not used.
     for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=1024,800"):
         options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for its errors
     browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
@@ -317,6 +318,17 @@ class BrowserKeys(unittest.TestCase):
             "return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
             "full screen after the end")
         browser.execute_script("document.exitFullscreen();")
+
+
+class Checked(unittest.TestCase):
+    def test_a_page_with_the_runtimes_assertions_ends_cleanly(self):
+        browser.get_log("browser")  # what came before
+        open_page("tests/web/ends_checked.html")
+        self.assertEqual(wait_for_end(), 3)
+        self.assertIn("the end", quorvel("console"))
+        time.sleep(0.5)
+        severe = [e["message"] for e in browser.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(severe, [])
 
 
 class Accessible(unittest.TestCase):

@@ -81,8 +81,31 @@
   };
 
   // main returns into the page only after its last wait; then the host ends it as DOS function
-  // 4Ch would, with main's value.
+  // 4Ch would, with main's value. Until then the runtime is kept from ending by itself (when main
+  // returns, or after its last callback, with no status of main's): a runtime that had ended
+  // could not run the host's end (a build with the runtime's assertions stops there).
+  var keptForMain = true;
+  runtimeKeepaliveCounter++;
+  function letGo() {
+    if (!keptForMain) return;
+    keptForMain = false;
+    runtimeKeepaliveCounter--;
+  }
+  var runtimeExit = exit;
+  exit = function (status, implicit) {
+    if (implicit && keptForMain) return;  // main returned: endWith ends the program
+    return runtimeExit(status, implicit);
+  };
+  // The program's own end (DOS function 4Ch, a bad setting) ends the runtime too.
+  var runtimeProcExit = procExit;
+  procExit = function (code) {
+    letGo();
+    runtimeProcExit(code);
+  };
+
   function endWith(status) {
+    if (quorvel.exitStatus !== null) return;
+    letGo();
     try {
       Module._quorvel_web_end(status);
     } catch (e) {
