@@ -19,11 +19,13 @@ function(quorvel_web_host target)
   set_property(GLOBAL PROPERTY quorvel_web_js ${page_js} ${start_js})
 endfunction()
 
-# quorvel_web_page(TARGET [TITLE title]): TARGET becomes NAME.js and NAME.wasm beside NAME.html,
-# a page that runs it (NAME: the target's output name), with the font built in; the page takes
-# the host's settings from its address.
+# quorvel_web_page(TARGET [TITLE title] [HINT text] [SITE root]): TARGET becomes NAME.js and
+# NAME.wasm beside NAME.html, a page that runs it (NAME: the target's output name), with the font
+# built in; the page takes the host's settings from its address. HINT is a line under the screen
+# saying what the program takes ("a key starts, any key ends"). SITE: the page belongs to a site
+# whose index.html and favicon.svg are at the relative path `root` ("./" or "../"), and links back.
 function(quorvel_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE;HINT;SITE" "")
   get_target_property(name ${target} OUTPUT_NAME)
   if(NOT name)
     set(name ${target})
@@ -43,6 +45,14 @@ function(quorvel_web_page target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${js} ${QUORVEL_FONT})
 
   set(TITLE ${page_TITLE})
+  string(REPLACE "&" "&amp;" HINT "${page_HINT}")
+  string(REPLACE "<" "&lt;" HINT "${HINT}")
+  set(ICON "data:,")  # no favicon of its own: none asked for on every load
+  set(INDEX_LINK "")
+  if(DEFINED page_SITE)
+    set(ICON "${page_SITE}favicon.svg")
+    set(INDEX_LINK "<a id=\"index\" href=\"${page_SITE}index.html\">all pages</a>")
+  endif()
   set(NAME ${name})
   set(NAME_TARGET ${target})
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web/page.html.in

@@ -1,10 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The intro and the examples as web pages, built with Emscripten into build-web/: scroller.html
-# with its .js and .wasm (the font built in), and examples/NAME.html; a folder any static web
-# server can host. The build tools run natively, from build/ (set up here if missing).
+# with its .js and .wasm (the font built in), and examples/NAME.html; gathered with an index and a
+# favicon, and nothing else, in build-web/site/, the folder to publish on any static web server.
+# The build tools run natively, from build/ (set up here if missing).
 #   scripts/web.sh           installs what is missing, builds
-#   scripts/web.sh --serve   ... and serves build-web/ on http://127.0.0.1:8000/
+#   scripts/web.sh --serve   ... and serves build-web/site/ on http://127.0.0.1:8000/
 #   scripts/web.sh --test    ... and runs the page tests in headless Chromium
 set -eu
 cd "$(dirname "$0")/.."
@@ -36,8 +37,8 @@ cmake --build build-web -j "$(nproc)"
 
 case "$mode" in
   --serve)
-    echo "serving build-web/ on http://127.0.0.1:8000/scroller.html (examples: http://127.0.0.1:8000/examples/); Ctrl-C stops"
-    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web ;;
+    echo "serving build-web/site/ on http://127.0.0.1:8000/ (the intro: http://127.0.0.1:8000/scroller.html); Ctrl-C stops"
+    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/site ;;
   --test)
     cd build-web
     ctest --output-on-failure -j 2 ;;

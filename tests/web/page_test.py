@@ -320,6 +320,35 @@ class BrowserKeys(unittest.TestCase):
         browser.execute_script("document.exitFullscreen();")
 
 
+class Site(unittest.TestCase):
+    def test_the_folder_to_publish_holds_the_pages_an_index_and_a_favicon_only(self):
+        site = os.path.join(PAGES, "site")
+        found = sorted(os.path.relpath(os.path.join(folder, f), site)
+                       for folder, _, files in os.walk(site) for f in files)
+        pages = ["scroller", "examples/palettedemo", "examples/mousesketch"]
+        self.assertEqual(found, sorted(["index.html", "favicon.svg"] +
+                                       [p + e for p in pages for e in (".html", ".js", ".wasm")]))
+
+    def test_the_index_links_every_page_and_every_page_links_back(self):
+        open_page("site/index.html")
+        links = browser.execute_script(
+            "return Array.from(document.querySelectorAll('a')).map(a => a.href);")
+        self.assertEqual(len(links), 3, links)
+        for link in links:
+            with self.subTest(page=link):
+                browser.get(link)
+                wait_for(lambda: browser.execute_script(
+                    "return !!(window.quorvel && document.getElementById('hint'));"), "the page")
+                back = browser.execute_script(
+                    "var a = document.getElementById('index'); return a && a.href;")
+                self.assertTrue(back and back.endswith("/site/index.html"), back)
+                icon = browser.execute_script(
+                    "return document.querySelector('link[rel=icon]').href;")
+                self.assertTrue(icon.endswith("/site/favicon.svg"), icon)
+                hint = browser.execute_script("return document.getElementById('hint').textContent;")
+                self.assertNotEqual(hint.strip(), "")
+
+
 class Checked(unittest.TestCase):
     def test_a_page_with_the_runtimes_assertions_ends_cleanly(self):
         browser.get_log("browser")  # what came before
