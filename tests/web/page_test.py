@@ -349,6 +349,71 @@ class Site(unittest.TestCase):
                 self.assertNotEqual(hint.strip(), "")
 
 
+class Touch(unittest.TestCase):
+    """As a phone: touch emulated, no keyboard."""
+
+    def setUp(self):
+        browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                {"enabled": True, "maxTouchPoints": 1})
+        self.addCleanup(browser.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled",
+                        {"enabled": False})
+
+    def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y}]
+        browser.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def tap(self, x, y):
+        self.touch("touchStart", x, y)
+        self.touch("touchEnd", x, y)
+
+    def middle(self, id_):
+        r = browser.execute_script(
+            "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];", id_)
+        return r[0], r[1]
+
+    def test_a_tap_starts_the_show_and_another_ends_it(self):
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        self.tap(*self.middle("screen"))
+        wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+        self.assertFalse(browser.execute_script(
+            "return document.getElementById('touchkeys').hidden;"), "no key row for a touch")
+        time.sleep(0.3)
+        self.tap(*self.middle("screen"))
+        self.assertEqual(wait_for_end(), 0)
+        self.assertIn("see you on planet quorvel", quorvel("console"))
+
+    def test_a_finger_draws_in_mousesketch_and_the_key_row_ends_it(self):
+        open_page("examples/mousesketch.html", "dump=1")
+        canvas = browser.find_element(By.ID, "canvas")
+        wait_for(canvas.is_displayed, "the sketch")
+        time.sleep(0.3)
+        r = browser.execute_script(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+        y = r[1] + r[3] / 2
+        self.touch("touchStart", r[0] + r[2] * 0.25, y)
+        for i in range(1, 21):
+            self.touch("touchMove", r[0] + r[2] * (0.25 + 0.025 * i), y)
+            time.sleep(0.02)
+        self.touch("touchEnd", r[0] + r[2] * 0.75, y)
+        time.sleep(0.3)
+        # The key row's Esc, tapped.
+        esc = browser.execute_script(
+            "var b = Array.from(document.querySelectorAll('#touchkeys button'))"
+            ".find(b => b.textContent == 'Esc'); var r = b.getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];")
+        self.tap(*esc)
+        self.assertEqual(wait_for_end(), 0)
+        dump = browser.execute_script("return Array.from(window.quorvel.dump.slice(0, 64000));")
+        row = [dump[100 * 320 + x] for x in range(320)]
+        drawn = [x for x in range(320) if row[x] == 15]
+        self.assertTrue(drawn, "nothing drawn along the finger's way")
+        self.assertLessEqual(min(drawn), 90)
+        self.assertGreaterEqual(max(drawn), 230)
+
+
 class Checked(unittest.TestCase):
     def test_a_page_with_the_runtimes_assertions_ends_cleanly(self):
         browser.get_log("browser")  # what came before

@@ -23,6 +23,7 @@ constexpr int cursor_level_hidden = -1;  // after a reset; 0 is shown
 uint16_t x = 0, y = 0;
 uint16_t buttons = 0;
 int cursor_level = cursor_level_hidden;
+bool driver_reset = false;  // the program has reset the driver (INT 33h function 0): it uses it
 
 bool scripted = false;
 std::vector<scripted_mouse> script;
@@ -43,6 +44,7 @@ void mouse_reset(const power_up& p) {
   centre();
   buttons = 0;
   cursor_level = cursor_level_hidden;
+  driver_reset = false;
   scripted = p.config.mouse_scripted;
   script = p.config.mouse;
   next_script = 0;
@@ -61,6 +63,7 @@ void int33(mouse_regs& r) {
   host_call();
   switch (r.ax) {
     case int33_reset:
+      driver_reset = true;
       centre();
       cursor_level = cursor_level_hidden;
       r.ax = mouse_driver_present;
@@ -98,6 +101,7 @@ void mouse_device_buttons(uint16_t bits) {
 }
 
 bool mouse_cursor_shown() { return cursor_level == 0; }
+bool mouse_driver_used() { return driver_reset; }
 uint16_t mouse_x() { return x; }
 uint16_t mouse_y() { return y; }
 

@@ -19,6 +19,9 @@ void mouse_deliver_script(int64_t frame);
 
 // For the presenter, which draws the driver's cursor over the frame while it is shown.
 bool mouse_cursor_shown();
+// Whether the program has reset the driver, as a program that uses the mouse does first: then a
+// page's touches are the mouse, else a tap is a key.
+bool mouse_driver_used();
 uint16_t mouse_x();
 uint16_t mouse_y();
 

@@ -53,3 +53,8 @@ bool terminal_answers_on_stdin() { return false; }
 std::vector<terminal_event> terminal_ask(const char*, size_t, char, int64_t) { return {}; }
 
 }  // namespace host
+
+// Called by the page for a key of its own: a tap on the screen (Enter) or a button of its key row.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_type(int ascii, int scan) {
+  host::keyboard_type({uint8_t(ascii), uint8_t(scan)});
+}

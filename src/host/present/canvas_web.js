@@ -35,6 +35,7 @@
       page.toggleFullscreen();
       screen.focus();
     });
+    listenToTouch();
     // Alt+Enter is the page's key: full screen on and off, while the program runs and after.
     document.addEventListener("keydown", function (e) {
       if (e.altKey && !e.ctrlKey && !e.metaKey && e.key == "Enter") {
@@ -102,6 +103,73 @@
 
   // The system pointer gives way to the mouse driver's cursor while that is shown.
   page.hidePointer = function (hidden) { canvas.style.cursor = hidden ? "none" : "default"; };
+
+  // Touch, for a phone: while the program uses the mouse a finger on the picture is the mouse with
+  // its left button held; otherwise a tap on the screen is the Enter key, so that the show can be
+  // started and ended. A row of keys (Enter, Esc, the arrows) under the screen gives the keys a
+  // phone has not, shown once the page is touched (or at once on a touch screen).
+  var keyRow = [["Enter", 13, 0x1C], ["Esc", 27, 0x01], ["\u2190", 0, 0x4B], ["\u2191", 0, 0x48],
+                ["\u2193", 0, 0x50], ["\u2192", 0, 0x4D]];
+
+  function running() {
+    return Module.calledRun && window.quorvel && window.quorvel.exitStatus === null;
+  }
+
+  function typeKey(ascii, scan) {
+    if (running()) Module._quorvel_web_type(ascii, scan);
+  }
+
+  function showKeyRow() {
+    var row = document.getElementById("touchkeys");
+    if (row) row.hidden = false;
+  }
+
+  function listenToTouch() {
+    var row = document.getElementById("touchkeys");
+    if (row) {
+      keyRow.forEach(function (k) {
+        var button = document.createElement("button");
+        button.type = "button";
+        button.textContent = k[0];
+        button.setAttribute("aria-label", k[0] == "Esc" || k[0] == "Enter" ? k[0] :
+                            ["left", "up", "down", "right"][keyRow.indexOf(k) - 2]);
+        button.addEventListener("click", function () { typeKey(k[1], k[2]); });
+        row.appendChild(button);
+      });
+      if (window.matchMedia && window.matchMedia("(pointer: coarse)").matches) showKeyRow();
+    }
+    var start = null;  // where and when the finger went down
+    function point(touch) {
+      var r = canvas.getBoundingClientRect();
+      return [(touch.clientX - r.left) / Math.max(1, r.width),
+              (touch.clientY - r.top) / Math.max(1, r.height)];
+    }
+    function mouse() { return running() && pictureShown && Module._quorvel_web_mouse_used(); }
+    screen.addEventListener("touchstart", function (e) {
+      showKeyRow();
+      e.preventDefault();  // no mouse events made up of it, no zoom
+      screen.focus();
+      var t = e.changedTouches[0];
+      start = { x: t.clientX, y: t.clientY, time: performance.now() };
+      if (mouse()) Module._quorvel_web_touch(0, point(t)[0], point(t)[1]);
+    }, { passive: false });
+    screen.addEventListener("touchmove", function (e) {
+      e.preventDefault();
+      var t = e.changedTouches[0];
+      if (mouse()) Module._quorvel_web_touch(1, point(t)[0], point(t)[1]);
+    }, { passive: false });
+    screen.addEventListener("touchend", function (e) {
+      e.preventDefault();
+      var t = e.changedTouches[0];
+      if (mouse()) {
+        Module._quorvel_web_touch(2, point(t)[0], point(t)[1]);
+      } else if (start && performance.now() - start.time < 500 &&
+                 Math.abs(t.clientX - start.x) < 16 && Math.abs(t.clientY - start.y) < 16) {
+        typeKey(13, 0x1C);  // a tap: Enter
+      }
+      start = null;
+    }, { passive: false });
+  }
 
   page.toggleFullscreen = function () {
     if (document.fullscreenElement) document.exitFullscreen();

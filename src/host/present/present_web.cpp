@@ -150,3 +150,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_paint() {
   }
   page_draw(picture);
 }
+
+// Called by the page for a touch on the picture while the program uses the mouse: `phase` 0 the
+// finger down, 1 moved, 2 up; (x, y) the point as a fraction of the picture. A finger is the
+// left button.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_touch(int phase, double x, double y) {
+  using namespace host;
+  mouse_device_moved(uint16_t(std::clamp<int>(int(x * (mouse_x_max + 1)), 0, mouse_x_max)),
+                     uint16_t(std::clamp<int>(int(y * (mouse_y_max + 1)), 0, mouse_y_max)));
+  buttons_held = phase == 2 ? buttons_held & ~mouse_button_left : buttons_held | mouse_button_left;
+  mouse_device_buttons(buttons_held);
+}
+
+// Whether the page's touches are the mouse (the program reset the driver) or taps are keys.
+extern "C" EMSCRIPTEN_KEEPALIVE int quorvel_web_mouse_used() { return host::mouse_driver_used(); }
