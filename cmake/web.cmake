@@ -7,7 +7,8 @@
 # and its end reported, by the page's own start code.
 function(quorvel_web_host target)
   set(page_js ${PROJECT_SOURCE_DIR}/src/host/dos/console_web.js
-              ${PROJECT_SOURCE_DIR}/src/host/present/canvas_web.js)
+              ${PROJECT_SOURCE_DIR}/src/host/present/canvas_web.js
+              ${PROJECT_SOURCE_DIR}/src/host/machine/load_web.js)
   set(start_js ${PROJECT_SOURCE_DIR}/src/host/machine/start_web.js)
   set(link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0
       -sENVIRONMENT=web "-sEXPORTED_FUNCTIONS=_main,_quorvel_web_end,_quorvel_web_paint,_quorvel_web_type,_quorvel_web_touch,_quorvel_web_mouse_used")

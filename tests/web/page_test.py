@@ -414,6 +414,46 @@ class Touch(unittest.TestCase):
         self.assertGreaterEqual(max(drawn), 230)
 
 
+class Loading(unittest.TestCase):
+    def test_opened_from_a_file_the_page_says_it_must_be_served(self):
+        browser.get("file://" + os.path.join(PAGES, "scroller.html"))
+        wait_for(lambda: "python3 -m http.server" in screen_text(), "the page's word on serving")
+        self.assertIn("http://localhost:8000/scroller.html", screen_text().replace("\n", ""))
+
+    def test_on_a_slow_link_the_page_shows_how_much_has_come(self):
+        browser.execute_cdp_cmd("Network.enable", {})
+        browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 50, "downloadThroughput": 400_000 / 8,
+            "uploadThroughput": 400_000 / 8})
+        browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        try:
+            open_page("scroller.html")
+            seen = set()
+            end = time.time() + 30
+            while time.time() < end and quorvel("console") in (None, ""):
+                text = browser.execute_script("return document.getElementById('state').textContent;")
+                if "KB" in text:
+                    seen.add(text)
+                time.sleep(0.05)
+            self.assertGreater(len(seen), 2, seen)  # it moves on as the bytes arrive
+            wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        finally:
+            browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+
+    def test_after_the_end_the_page_offers_to_run_again_with_the_same_address(self):
+        open_page("scroller.html", "clock=virtual&keys=enter@0%20x@10")
+        self.assertEqual(wait_for_end(), 0)
+        browser.execute_script("window.before = true;")
+        browser.find_element(By.ID, "again").click()
+        wait_for(lambda: browser.execute_script(
+            "return !window.before && window.quorvel && window.quorvel.exitStatus === 0;"),
+            "the run again, to its end")
+        self.assertIn("?clock=virtual", browser.current_url)
+        self.assertEqual((quorvel("console") or "").count("see you"), 1)
+
+
 class Checked(unittest.TestCase):
     def test_a_page_with_the_runtimes_assertions_ends_cleanly(self):
         browser.get_log("browser")  # what came before

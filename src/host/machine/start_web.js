@@ -25,6 +25,16 @@
     Module.quorvelConsole.showCursor(false);
     Module.quorvelConsole.note(name + " has ended: exit status " + status);
     state(name + " has ended: exit status " + status);
+    // Run again: the same page, the same address.
+    var bar = document.getElementById("bar");
+    if (bar && !document.getElementById("again")) {
+      var again = document.createElement("button");
+      again.id = "again";
+      again.type = "button";
+      again.textContent = "run again";
+      again.addEventListener("click", function () { window.location.reload(); });
+      bar.insertBefore(again, document.getElementById("state").nextSibling);
+    }
   }
 
   function writeError(text) {
