@@ -20,13 +20,16 @@ function(quorvel_web_host target)
   set_property(GLOBAL PROPERTY quorvel_web_js ${page_js} ${start_js})
 endfunction()
 
-# quorvel_web_page(TARGET [TITLE title] [HINT text] [SITE root]): TARGET becomes NAME.js and
+# quorvel_web_page(TARGET [TITLE title] [HINT text] [SITE root] [FILES file... [DEST folder]]):
+# TARGET becomes NAME.js and
 # NAME.wasm beside NAME.html, a page that runs it (NAME: the target's output name), with the font
 # built in; the page takes the host's settings from its address. HINT is a line under the screen
 # saying what the program takes ("a key starts, any key ends"). SITE: the page belongs to a site
 # whose index.html and favicon.svg are at the relative path `root` ("./" or "../"), and links back.
+# FILES are built into the page's file system in the program's current folder (or its DEST
+# subfolder), where its DOS calls look for them; the page's ?args= are the program's arguments.
 function(quorvel_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE;HINT;SITE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE;HINT;SITE;DEST" "FILES")
   get_target_property(name ${target} OUTPUT_NAME)
   if(NOT name)
     set(name ${target})
@@ -42,6 +45,16 @@ function(quorvel_web_page target)
   endif()
   add_dependencies(${target} quorvel_font)
   target_link_options(${target} PRIVATE "SHELL:--embed-file ${QUORVEL_FONT}@/quorvel.dat")
+  set(folder "/")
+  if(page_DEST)
+    set(folder "/${page_DEST}/")
+  endif()
+  foreach(file ${page_FILES})
+    get_filename_component(file ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(file_name ${file} NAME)
+    target_link_options(${target} PRIVATE "SHELL:--embed-file ${file}@${folder}${file_name}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+  endforeach()
   get_property(js GLOBAL PROPERTY quorvel_web_js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${js} ${QUORVEL_FONT})
 

@@ -454,6 +454,31 @@ class Loading(unittest.TestCase):
         self.assertEqual((quorvel("console") or "").count("see you"), 1)
 
 
+class FilesAndArguments(unittest.TestCase):
+    def test_a_page_shows_the_files_built_in_that_its_arguments_name(self):
+        open_page("tests/web/show_files.html",
+                  "dump=1&args=files/stripes.pic%20'files/square.prt'%20%22two%20words%22")
+        self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+        self.assertIn("words: two words", quorvel("console"))
+        dump = browser.execute_script("return Array.from(window.quorvel.dump);")
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "files",
+                               "stripes.pic"), "rb") as f:
+            picture = f.read()
+        window = bytearray(picture[800:]) + bytearray(64000 - (len(picture) - 800))
+        for x in range(4):  # the part, colour 9, its middle transparent
+            for y in range(4):
+                if not (1 <= x <= 2 and 1 <= y <= 2):
+                    window[(10 + y) * 320 + 200 + x] = 9
+        self.assertEqual(bytes(dump[:64000]), bytes(window))
+        # The palette as ladebild loads it: each byte divided by 4.
+        self.assertEqual(bytes(dump[65536:65536 + 768]), bytes(b // 4 for b in picture[32:800]))
+
+    def test_a_quote_not_closed_is_a_bad_setting(self):
+        open_page("tests/web/show_files.html", "args=%22files/stripes.pic")
+        self.assertEqual(wait_for_end(), 2)
+        self.assertIn("a quote is not closed", quorvel("stderr"))
+
+
 class Checked(unittest.TestCase):
     def test_a_page_with_the_runtimes_assertions_ends_cleanly(self):
         browser.get_log("browser")  # what came before

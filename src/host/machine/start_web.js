@@ -58,6 +58,35 @@
     return shown;
   }
 
+  // The program's arguments from ?args=, split as a shell splits words: blanks between them, '...'
+  // and "..." kept whole (a backslash escapes in "..." and outside quotes). null for a quote that
+  // is not closed.
+  function words(text) {
+    var out = [], word = null, quote = null;
+    for (var i = 0; i < text.length; i++) {
+      var c = text[i];
+      if (quote == "'") {
+        if (c == "'") quote = null;
+        else word += c;
+      } else if (quote == '"') {
+        if (c == '"') quote = null;
+        else if (c == "\\" && i + 1 < text.length && '"\\$`'.includes(text[i + 1])) word += text[++i];
+        else word += c;
+      } else if (c == " " || c == "\t" || c == "\n") {
+        if (word !== null) out.push(word);
+        word = null;
+      } else {
+        if (word === null) word = "";
+        if (c == "'" || c == '"') quote = c;
+        else if (c == "\\" && i + 1 < text.length) word += text[++i];
+        else word += c;
+      }
+    }
+    if (quote) return null;
+    if (word !== null) out.push(word);
+    return out;
+  }
+
   // The environment the settings stand for, or the message for a value the page cannot take.
   function settingsFromAddress() {
     var params = new URLSearchParams(window.location.search);
@@ -69,7 +98,13 @@
       if (value != "1") return { error: 'dump="' + printable(value) + '": dump accepts 1' };
       environment.INTRO_DUMP = dumpFile;
     }
-    return { environment: environment };
+    var args = [];
+    if (params.has("args")) {
+      args = words(params.get("args"));
+      if (args === null)
+        return { error: 'args="' + printable(params.get("args")) + '": a quote is not closed' };
+    }
+    return { environment: environment, args: args };
   }
 
   // The host puts the dump under its name when the program ends (if it ever left mode 13h) and
@@ -135,7 +170,7 @@
 
   Module.onRuntimeInitialized = function () {
     state(name + " is running");
-    var returned = callMain([]);
+    var returned = callMain(settings.args);
     if (quorvel.exitStatus !== null) return;
     if (Asyncify.currData) Asyncify.whenDone().then(endWith);
     else endWith(returned);
