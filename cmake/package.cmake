@@ -40,6 +40,16 @@ install(CODE "
 ")
 install(FILES ${PROJECT_BINARY_DIR}/install/quorvel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# For a page of one's own (emcmake, find_package): quorvel_web_page, its template, the page's
+# scripts; the font below is built in.
+if(EMSCRIPTEN)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/web.cmake DESTINATION ${quorvel_cmake_dir})
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/web/page.html.in DESTINATION ${quorvel_cmake_dir}/web)
+  set(quorvel_web_scripts ${QUORVEL_WEB_PRE_JS} ${QUORVEL_WEB_POST_JS})
+  list(TRANSFORM quorvel_web_scripts PREPEND ${PROJECT_SOURCE_DIR}/src/host/)
+  install(FILES ${quorvel_web_scripts} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel/web)
+endif()
+
 # The installed font is the one built from the art (a subproject's, if its consumer built it).
 if(INTRO_PROGRAMS)
   install(FILES ${QUORVEL_FONT} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel)

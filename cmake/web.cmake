@@ -5,19 +5,30 @@
 # What every program on the host needs in a page. ASYNCIFY lets the program's waits (retrace,
 # keys, clock) hand the browser its turn and carry on where they were; the program is started,
 # and its end reported, by the page's own start code.
+# The page's scripts: before the runtime, then after it.
+set(QUORVEL_WEB_PRE_JS dos/console_web.js present/canvas_web.js machine/load_web.js)
+set(QUORVEL_WEB_POST_JS machine/start_web.js)
+
 function(quorvel_web_host target)
-  set(page_js ${PROJECT_SOURCE_DIR}/src/host/dos/console_web.js
-              ${PROJECT_SOURCE_DIR}/src/host/present/canvas_web.js
-              ${PROJECT_SOURCE_DIR}/src/host/machine/load_web.js)
-  set(start_js ${PROJECT_SOURCE_DIR}/src/host/machine/start_web.js)
-  set(link_options -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0
+  set(common -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0
       -sENVIRONMENT=web "-sEXPORTED_FUNCTIONS=_main,_quorvel_web_end,_quorvel_web_paint,_quorvel_web_type,_quorvel_web_touch,_quorvel_web_mouse_used")
-  foreach(js ${page_js})
-    list(APPEND link_options "SHELL:--pre-js ${js}")
+  # In the tree the scripts are the sources; installed, they lie in share/quorvel/web.
+  set(built ${common})
+  set(installed ${common})
+  set(js "")
+  foreach(kind PRE POST)
+    string(TOLOWER ${kind} flag)
+    foreach(script ${QUORVEL_WEB_${kind}_JS})
+      get_filename_component(script_name ${script} NAME)
+      list(APPEND built "SHELL:--${flag}-js ${PROJECT_SOURCE_DIR}/src/host/${script}")
+      list(APPEND installed
+           "SHELL:--${flag}-js $<INSTALL_PREFIX>/${CMAKE_INSTALL_DATADIR}/quorvel/web/${script_name}")
+      list(APPEND js ${PROJECT_SOURCE_DIR}/src/host/${script})
+    endforeach()
   endforeach()
-  list(APPEND link_options "SHELL:--post-js ${start_js}")
-  target_link_options(${target} INTERFACE $<BUILD_INTERFACE:${link_options}>)
-  set_property(GLOBAL PROPERTY quorvel_web_js ${page_js} ${start_js})
+  target_link_options(${target} INTERFACE $<BUILD_INTERFACE:${built}>
+                      $<INSTALL_INTERFACE:${installed}>)
+  set_property(GLOBAL PROPERTY quorvel_web_js ${js})
 endfunction()
 
 # quorvel_web_page(TARGET [TITLE title] [HINT text] [SITE root] [FILES file... [DEST folder]]):

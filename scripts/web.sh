@@ -7,13 +7,17 @@
 #   scripts/web.sh           installs what is missing, builds
 #   scripts/web.sh --serve   ... and serves build-web/site/ on http://127.0.0.1:8000/
 #   scripts/web.sh --test    ... and runs the page tests in headless Chromium
+#   scripts/web.sh --install P   ... and installs the WebAssembly libraries, the headers and the
+#                                CMake package for pages of one's own under the prefix P
 set -eu
 cd "$(dirname "$0")/.."
 
 mode="${1:-}"
 case "$mode" in
   "" | --serve | --test) ;;
-  *) echo "scripts/web.sh: unknown option \"$mode\"; it accepts --serve or --test" >&2; exit 2 ;;
+  --install)
+    [ -n "${2:-}" ] || { echo "scripts/web.sh: --install needs a prefix: --install P" >&2; exit 2; } ;;
+  *) echo "scripts/web.sh: unknown option \"$mode\"; it accepts --serve, --test or --install P" >&2; exit 2 ;;
 esac
 
 # The native build first (its packages and build/, by scripts/setup.sh), for the build tools and,
@@ -42,4 +46,6 @@ case "$mode" in
   --test)
     cd build-web
     ctest --output-on-failure -j 2 ;;
+  --install)
+    cmake --install build-web --prefix "$2" ;;
 esac

@@ -479,6 +479,14 @@ class FilesAndArguments(unittest.TestCase):
         self.assertIn("a quote is not closed", quorvel("stderr"))
 
 
+class Installed(unittest.TestCase):
+    def test_a_page_built_on_the_installed_package_runs(self):
+        open_page("tests/web/installed/build/plasma.html", "clock=virtual&args=70")
+        self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+        self.assertIn("plasma: the end", quorvel("console"))
+        self.assertEqual(browser.title, "installed plasma")
+
+
 class Checked(unittest.TestCase):
     def test_a_page_with_the_runtimes_assertions_ends_cleanly(self):
         browser.get_log("browser")  # what came before
