@@ -47,7 +47,10 @@ def setUpModule():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     options = webdriver.ChromeOptions()
     # As root Chromium runs only without its sandbox; a container's small /dev/shm is not used.
-    for argument in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=1024,800"):
+    arguments = ["--headless=new", "--disable-dev-shm-usage", "--window-size=1024,800"]
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        arguments.append("--no-sandbox")  # Chromium runs as root only without its sandbox
+    for argument in arguments:
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for its errors
     browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
