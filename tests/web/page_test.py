@@ -490,6 +490,17 @@ class Installed(unittest.TestCase):
         self.assertEqual(browser.title, "installed plasma")
 
 
+class ScriptedMouse(unittest.TestCase):
+    def test_mouse_in_the_address_is_the_mouse_as_intro_mouse_is_natively(self):
+        stroke = "%20".join("%d,50,1@%d" % (100 + i, 10 + i) for i in range(40))
+        open_page("examples/mousesketch.html",
+                  "clock=virtual&keys=esc@70&dump=1&mouse=" + stroke + "%20200,150@50")
+        self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+        dump = browser.execute_script("return Array.from(window.quorvel.dump.slice(0, 64000));")
+        drawn = {(i % 320, i // 320) for i in range(64000) if dump[i] == 15}
+        self.assertEqual(drawn, {(x, y) for x in range(99, 141) for y in range(49, 52)})
+
+
 class Checked(unittest.TestCase):
     def test_a_page_with_the_runtimes_assertions_ends_cleanly(self):
         browser.get_log("browser")  # what came before
