@@ -324,6 +324,21 @@ class FaultTest(unittest.TestCase):
                 self.assertIsNone(expected(data), "%s; %s" % (path, where))
         return err
 
+    def refresh_kept(self, err, rss_kb=None):
+        """The stats line of a run that must keep its refresh: its figures go into the row's phase,
+        and the rate and the worst interval are checked (a sanitizer build runs at its own speed,
+        so there they are only shown); the memory, if given, is checked too."""
+        m = re.search(rb"refresh ([0-9.]+) Hz, worst interval ([0-9.]+) ms", err)
+        self.assertIsNotNone(m, err)
+        figures = "show, %s Hz, worst %s ms" % (m.group(1).decode(), m.group(2).decode())
+        if rss_kb is not None:
+            figures += ", RSS %d kB" % rss_kb
+            self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
+        results[-1] = results[-1][:1] + (figures,) + results[-1][2:]
+        if not SANITIZED:
+            self.assertGreater(float(m.group(1)), 60.0)
+            self.assertLess(float(m.group(2)), 500.0)
+
     def lonely_scroller(self, tmp):
         """A copy of the program in a folder of its own, so that no font lies beside it."""
         os.chmod(tmp, 0o755)
@@ -488,13 +503,7 @@ class FaultTest(unittest.TestCase):
         err = self.check("terminal display, stdout a socket not read", "show", run, 0)
         ours.close()
         self.assertIn(FAREWELL, got)
-        m = re.search(rb"refresh ([0-9.]+) Hz, worst interval ([0-9.]+) ms", err)
-        self.assertIsNotNone(m, err)
-        results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms" % (
-            m.group(1).decode(), m.group(2).decode()),) + results[-1][2:]
-        if not SANITIZED:
-            self.assertGreater(float(m.group(1)), 60.0)
-            self.assertLess(float(m.group(2)), 500.0)
+        self.refresh_kept(err)
 
     def test_pictures_on_a_huge_terminal(self):
         """sixel and kitty pictures on a terminal of 9,999 x 9,999 cells that answers a cell of
@@ -526,15 +535,8 @@ class FaultTest(unittest.TestCase):
                 start = time.time()
                 run.type(b"q")
                 err = self.check(fault, "show", run, 0)
-                m = re.search(rb"refresh ([0-9.]+) Hz, worst interval ([0-9.]+) ms", err)
-                self.assertIsNotNone(m, err)
-                results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms, RSS %d kB" % (
-                    m.group(1).decode(), m.group(2).decode(), rss_kb),) + results[-1][2:]
-                self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
+                self.refresh_kept(err, rss_kb)
                 self.assertLess(time.time() - start, 5, "the key was acted on late")
-                if not SANITIZED:
-                    self.assertGreater(float(m.group(1)), 60.0)
-                    self.assertLess(float(m.group(2)), 500.0)
 
     def test_a_broken_console_pipe(self):
         """SIGPIPE ends the program through the tidy way out, then it dies of SIGPIPE."""
@@ -606,14 +608,7 @@ class FaultTest(unittest.TestCase):
         os.set_blocking(run.master, True)
         run.type(b"\033[Aq")  # a whole key sequence, then a key
         err = self.check("30,000 mouse reports a second", "show", run, 0)
-        m = re.search(rb"refresh ([0-9.]+) Hz, worst interval ([0-9.]+) ms", err)
-        self.assertIsNotNone(m, err)
-        results[-1] = results[-1][:1] + ("show, %s Hz, worst %s ms, RSS %d kB" % (
-            m.group(1).decode(), m.group(2).decode(), rss_kb),) + results[-1][2:]
-        self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
-        if not SANITIZED:  # the figures of a build that runs at its own speed
-            self.assertGreater(float(m.group(1)), 60.0)
-            self.assertLess(float(m.group(2)), 500.0)
+        self.refresh_kept(err, rss_kb)
 
     def test_an_endless_escape_sequence_on_stdin(self):
         """`printf '\\r\\033['` and then 20 MB of "1" on stdin: the sequence is given up once it

@@ -99,7 +99,7 @@ bool end_seen = false;  // a read found the end; what is pending still counts
 // thousand a second) never holds the program up for long.
 void read_waiting_bytes(dots now) {
   constexpr int most_blocks = 4;
-  for (int blocks = 0; !keyboard_full() && blocks <= most_blocks;) {
+  for (int blocks = 0; !keyboard_full();) {
     if (pending_start == pending_end) {
       if (end_seen || blocks == most_blocks) break;
       pollfd p{STDIN_FILENO, POLLIN, 0};

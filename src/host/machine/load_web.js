@@ -7,10 +7,12 @@
 (function () {
   var name = Module.thisProgram;
 
+  // The status line under the screen; start_web.js says the program's state there too.
   function state(text) {
     var bar = document.getElementById("state");
     if (bar) bar.textContent = text;
   }
+  Module.quorvelState = state;
 
   function failed(text) {
     Module.quorvelConsole.note(text);

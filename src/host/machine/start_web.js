@@ -11,10 +11,7 @@
   var dumpFile = "/quorvel.dump";
   var abortStatus = 134;  // what a shell reports for a program that aborted (SIGABRT)
 
-  function state(text) {
-    var bar = document.getElementById("state");
-    if (bar) bar.textContent = text;
-  }
+  var state = Module.quorvelState;
 
   function ended(status) {
     if (quorvel.exitStatus !== null) return;

@@ -156,8 +156,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_paint() {
 // left button.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_touch(int phase, double x, double y) {
   using namespace host;
-  mouse_device_moved(uint16_t(std::clamp<int>(int(x * (mouse_x_max + 1)), 0, mouse_x_max)),
-                     uint16_t(std::clamp<int>(int(y * (mouse_y_max + 1)), 0, mouse_y_max)));
+  mouse_device_moved(pointer_units(x, 1.0, mouse_x_max), pointer_units(y, 1.0, mouse_y_max));
   buttons_held = phase == 2 ? buttons_held & ~mouse_button_left : buttons_held | mouse_button_left;
   mouse_device_buttons(buttons_held);
 }

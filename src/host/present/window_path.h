@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "adapter/retrace.h"
+
 // Which way the window's picture is drawn, as a pure choice over what SDL and OpenGL report, so
 // that a table test covers it without a window. A software rasteriser behind OpenGL (llvmpipe,
 // softpipe, swrast, SwiftShader: a machine without a GPU, a virtual machine, a remote desktop)
@@ -33,7 +35,8 @@ path_choice choose_window_path(const renderer_facts& facts);
 class path_trial {
  public:
   static constexpr int frames_watched = 70;  // a second of refreshes
-  static constexpr int64_t dear_ns = 14'268'000 / 4;
+  static constexpr int64_t dear_ns =
+      refresh_period_dots * ns_per_dot_num / ns_per_dot_den / 4;  // a quarter of a refresh
 
   // Whether the path may be changed at all (not when the user named it).
   explicit path_trial(bool free) : free_(free) {}

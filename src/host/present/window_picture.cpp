@@ -126,10 +126,8 @@ bool window_picture::attach_renderer(std::string& why, renderer_facts& facts) {
     }
   }
   why = SDL_GetError();
-  if (frame_texture_) SDL_DestroyTexture(frame_texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  frame_texture_ = nullptr;
-  renderer_ = nullptr;
+  facts.renderer = false;
+  drop_renderer();
   return false;
 }
 
@@ -144,11 +142,7 @@ bool window_picture::attach_surface(std::string& why) {
 }
 
 void window_picture::detach() {
-  if (multiple_) SDL_DestroyTexture(multiple_);
-  if (frame_texture_) SDL_DestroyTexture(frame_texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  multiple_ = frame_texture_ = nullptr;
-  renderer_ = nullptr;
+  drop_renderer();
   surface_ = nullptr;
   window_ = nullptr;
   redraw_all();
@@ -199,16 +193,16 @@ void window_picture::draw(const uint32_t* frame) {
   if (picture_.w <= 0 || picture_.h <= 0) return;
   const std::vector<pixel_area>& changed = changes_.compare(frame);
   bool filling = !renderer_ && surface_ && drawn_rows_ < surface_->h;
-  if (changed.empty() && !filling) return;  // the window shows this frame already
-  int64_t start = real_ns();
+  if (changed.empty() && !filling) return;           // the window shows this frame already
+  int64_t start = trial_.settled() ? 0 : real_ns();  // timed only while the path is on trial
   if (renderer_)
     draw_on_gpu(frame);
   else if (surface_)
     draw_on_surface(frame, changed);
-  bool was_settled = trial_.settled();
+  if (trial_.settled()) return;
   if (trial_.presented(real_ns() - start))
     change_path();
-  else if (trial_.settled() != was_settled)
+  else if (trial_.settled())
     describe();
 }
 
