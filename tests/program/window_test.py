@@ -172,7 +172,7 @@ class SamePicture(XvfbTest):
             surface, stats = self.shots(tmp, pic, "software", sizes)
             self.assertIn("window surface", stats)
             gpu, stats = self.shots(tmp, pic, "opengl", sizes)
-            if "opengl renderer" not in stats:
+            if "OpenGL scaling" not in stats:
                 self.skipTest("no OpenGL renderer here: " + stats)
             for (w, h), a, b in zip(sizes, surface, gpu):
                 worst = max(abs(p - q) for p, q in zip(a, b))

@@ -102,9 +102,10 @@ class window_presenter final : public presenter {
     if (window_) return;
     SDL_Rect largest = largest_screen();
     int k = std::min(scale_ > 0 ? scale_ : fitting_scale(), largest_scale(largest));
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               picture_width * k, picture_height * k,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(
+        title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture_width * k,
+        picture_height * k,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | window_picture::window_flags());
     std::string why = SDL_GetError();
     if (!window_ || !drawing_.attach(window_, why)) {
       SDL_Log("cannot open the window: %s", why.c_str());

@@ -23,36 +23,28 @@ std::string environment(const char* name) {
   return value ? value : "";
 }
 
-// GL_RENDERER of the renderer's OpenGL context, if it has one: "llvmpipe (LLVM 15.0.6, 256 bits)".
-std::string gl_renderer_name() {
-  if (!SDL_GL_GetCurrentContext()) return "";
-  using gl_get_string = const unsigned char* (*)(unsigned);
-  constexpr unsigned gl_renderer = 0x1F01;
-  auto get = reinterpret_cast<gl_get_string>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get ? get(gl_renderer) : nullptr;
-  return name ? reinterpret_cast<const char*>(name) : "";
-}
-
-// The smallest whole multiple of `source` that covers `target`, as the sharp scaler takes it,
-// within what the GPU holds.
-int covering_multiple(int source, int target, int most) {
-  int k = std::max(1, (target + source - 1) / source);
-  if (most > 0) k = std::max(1, std::min(k, most / source));
-  return source * k;
+bool cpu_path_asked_for() {
+  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  bool framebuffer_off = framebuffer && (SDL_strcmp(framebuffer, "0") == 0 ||
+                                         SDL_strcasecmp(framebuffer, "false") == 0);
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return software_asked_for() || (framebuffer_off && !driver);
 }
 
 }  // namespace
+
+uint32_t window_picture::window_flags() { return cpu_path_asked_for() ? 0 : SDL_WINDOW_OPENGL; }
 
 bool window_picture::attach(SDL_Window* window, std::string& why) {
   window_ = window;
   renderer_facts facts;
   facts.render_driver_hint = environment("SDL_RENDER_DRIVER");
   facts.framebuffer_hint = environment("SDL_FRAMEBUFFER_ACCELERATION");
-  bool gpu = attach_renderer(why, facts);
+  bool gpu = attach_gl(why, facts);
   path_choice choice = choose_window_path(facts);
   chosen_because_ = choice.why;
-  if (gpu && choice.path == window_path::cpu) drop_renderer();
-  if (!renderer_ && !attach_surface(why)) {
+  if (gpu && choice.path == window_path::cpu) drop_gl();
+  if (!context_ && !attach_surface(why)) {
     detach();
     return false;
   }
@@ -65,8 +57,7 @@ bool window_picture::attach(SDL_Window* window, std::string& why) {
 }
 
 void window_picture::describe() {
-  description_ = renderer_ ? std::string(renderer_name_) + " renderer scaling on the GPU"
-                           : std::string("window surface scaled on the CPU");
+  description_ = context_ ? "OpenGL scaling on the GPU" : "window surface scaled on the CPU";
   description_ += " (" + chosen_because_;
   char figures[128];
   if (trial_.second_cost_ns() > 0)
@@ -82,53 +73,48 @@ void window_picture::describe() {
   description_ += std::string(figures) + ")";
 }
 
-void window_picture::drop_renderer() {
-  if (multiple_) SDL_DestroyTexture(multiple_);
-  if (frame_texture_) SDL_DestroyTexture(frame_texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  multiple_ = frame_texture_ = nullptr;
-  renderer_ = nullptr;
+void window_picture::drop_gl() {
+  if (!context_) return;
+  SDL_GL_MakeCurrent(window_, context_);
+  gl_.stop();
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
 }
 
 // The first second's verdict: the other path, tried; or back to the first, the cheaper.
 void window_picture::change_path() {
   std::string why;
-  if (renderer_) {
-    drop_renderer();
+  if (context_) {
+    drop_gl();
     if (!attach_surface(why)) return;
   } else {
     renderer_facts ignored;
     surface_ = nullptr;
-    if (!attach_renderer(why, ignored) && !attach_surface(why)) return;
+    if (!attach_gl(why, ignored) && !attach_surface(why)) return;
   }
   describe();
   layout();
 }
 
-bool window_picture::attach_renderer(std::string& why, renderer_facts& facts) {
-  if (software_asked_for()) return false;
-  renderer_ =
-      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-      (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0) {
-    facts.renderer = true;
-    facts.name = info.name;
-    facts.software_flag = info.flags & SDL_RENDERER_SOFTWARE;
-    facts.gl_renderer = gl_renderer_name();
-    renderer_name_ = info.name;
-    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
-    if (frame_texture_ && SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest) == 0) {
-      max_texture_w_ = info.max_texture_width;
-      max_texture_h_ = info.max_texture_height;
-      return true;
-    }
-  }
-  why = SDL_GetError();
+bool window_picture::attach_gl(std::string& why, renderer_facts& facts) {
   facts.renderer = false;
-  drop_renderer();
-  return false;
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL)) return false;
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    why = SDL_GetError();
+    return false;
+  }
+  // A slow screen must not hold the program up: no waiting for the display's refresh.
+  SDL_GL_SetSwapInterval(0);
+  if (!gl_.start(why)) {
+    drop_gl();
+    return false;
+  }
+  facts.renderer = true;
+  facts.name = "opengl";
+  facts.gl_renderer = gl_.renderer();
+  return true;
 }
 
 bool window_picture::attach_surface(std::string& why) {
@@ -142,7 +128,7 @@ bool window_picture::attach_surface(std::string& why) {
 }
 
 void window_picture::detach() {
-  drop_renderer();
+  drop_gl();
   surface_ = nullptr;
   window_ = nullptr;
   redraw_all();
@@ -150,8 +136,10 @@ void window_picture::detach() {
 
 bool window_picture::output_size(int& w, int& h) const {
   if (!window_) return false;
-  if (renderer_) return SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0;
-  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  if (context_)
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+  else
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
   return w > 0 && h > 0;
 }
 
@@ -159,7 +147,7 @@ bool window_picture::output_size(int& w, int& h) const {
 void window_picture::layout() {
   redraw_all();
   int w, h;
-  if (!renderer_) {
+  if (!context_) {
     surface_ = SDL_GetWindowSurface(window_);  // a new one after every resize
     if (!surface_) return;
     w = surface_->w;
@@ -170,16 +158,9 @@ void window_picture::layout() {
   box fit = fit_4_3(w, h);
   picture_ = {fit.x, fit.y, fit.w, fit.h};
   int pw = fit.w, ph = fit.h;
-  if (renderer_) {
-    int mw = covering_multiple(screen_width, pw, max_texture_w_);
-    int mh = covering_multiple(screen_height, ph, max_texture_h_);
-    int tw = 0, th = 0;
-    if (multiple_) SDL_QueryTexture(multiple_, nullptr, nullptr, &tw, &th);
-    if (multiple_ && tw == mw && th == mh) return;
-    if (multiple_) SDL_DestroyTexture(multiple_);
-    multiple_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, mw, mh);
-    if (multiple_) SDL_SetTextureScaleMode(multiple_, SDL_ScaleModeLinear);
+  if (context_) {
+    output_w_ = w;
+    output_h_ = h;
     return;
   }
   scaler_.resize(pw, ph);
@@ -192,10 +173,10 @@ void window_picture::layout() {
 void window_picture::draw(const uint32_t* frame) {
   if (picture_.w <= 0 || picture_.h <= 0) return;
   const std::vector<pixel_area>& changed = changes_.compare(frame);
-  bool filling = !renderer_ && surface_ && drawn_rows_ < surface_->h;
+  bool filling = !context_ && surface_ && drawn_rows_ < surface_->h;
   if (changed.empty() && !filling) return;           // the window shows this frame already
   int64_t start = trial_.settled() ? 0 : real_ns();  // timed only while the path is on trial
-  if (renderer_)
+  if (context_)
     draw_on_gpu(frame);
   else if (surface_)
     draw_on_surface(frame, changed);
@@ -207,15 +188,8 @@ void window_picture::draw(const uint32_t* frame) {
 }
 
 void window_picture::draw_on_gpu(const uint32_t* frame) {
-  if (!multiple_) return;
-  SDL_UpdateTexture(frame_texture_, nullptr, frame, screen_width * int(sizeof(uint32_t)));
-  SDL_SetRenderTarget(renderer_, multiple_);
-  SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, multiple_, nullptr, &picture_);
-  SDL_RenderPresent(renderer_);
+  gl_.draw(frame, {picture_.x, picture_.y, picture_.w, picture_.h}, output_w_, output_h_);
+  SDL_GL_SwapWindow(window_);
 }
 
 void window_picture::draw_on_surface(const uint32_t* frame,

@@ -8,6 +8,7 @@
 
 #include "picture/sharp_scale.h"
 #include "present/frame_changes.h"
+#include "present/sharp_gl.h"
 #include "present/window_path.h"
 
 namespace host {
@@ -15,14 +16,16 @@ namespace host {
 // The picture in the SDL2 window, drawn one of two ways, chosen by what SDL and OpenGL report about
 // the renderer it would use (window_path.h: a software rasteriser takes the CPU path), and then
 // by what the first second on the path costs:
-// - accelerated (a GPU): only the 320 x 200 frame is uploaded, into a small streaming texture;
-//   the GPU scales it with nearest pixels to a whole multiple in a render target, then linearly
-//   to the picture. The CPU's work a frame does not grow with the window.
+// - OpenGL (a GPU): only the 320 x 200 frame is uploaded, and one shader pass draws the sharp
+//   picture (sharp_gl.h). The CPU's work a frame does not grow with the window.
 // - software: the sharp scaler writes straight into the window's own surface, only where the
 //   frame changed, and only those rectangles go to the display.
 // Both show the same picture: the 4:3 shape, letterboxed in black.
 class window_picture {
  public:
+  // The flags the window is to be made with: OpenGL's unless the user asked for the CPU path.
+  static uint32_t window_flags();
+
   // Chooses the way for `window` and lays the picture out; false, with SDL's error, if neither
   // works.
   bool attach(SDL_Window* window, std::string& why);
@@ -50,9 +53,9 @@ class window_picture {
   const std::string& description() const { return description_; }
 
  private:
-  bool attach_renderer(std::string& why, renderer_facts& facts);
+  bool attach_gl(std::string& why, renderer_facts& facts);
   bool attach_surface(std::string& why);
-  void drop_renderer();
+  void drop_gl();
   void change_path();
   void describe();
   void draw_on_gpu(const uint32_t* frame);
@@ -62,10 +65,9 @@ class window_picture {
   static constexpr int whole_band_pixels = 1 << 18;  // drawn afresh a frame
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;  // the GPU way
-  SDL_Texture* frame_texture_ = nullptr;
-  SDL_Texture* multiple_ = nullptr;  // the frame at a whole multiple of its size
-  int max_texture_w_ = 0, max_texture_h_ = 0;
+  SDL_GLContext context_ = nullptr;  // the GPU way
+  sharp_gl gl_;
+  int output_w_ = 0, output_h_ = 0;
   SDL_Surface* surface_ = nullptr;  // the software way: the window's own pixels
   bool surface_direct_ = false;     // the surface holds 0xXXRRGGBB, so the scaler writes into it
   std::vector<uint32_t> staging_;   // otherwise the scaler writes here and SDL converts
@@ -76,7 +78,6 @@ class window_picture {
   frame_changes changes_;
   std::string description_;
   std::string chosen_because_;  // why the path in use is the one (window_path.h)
-  const char* renderer_name_ = "";
   path_trial trial_{false};
 };
 
