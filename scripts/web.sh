@@ -23,13 +23,20 @@ esac
 # The native build first (its packages and build/, by scripts/setup.sh), for the build tools and,
 # for the tests, the native intro to compare with.
 [ -f build/CMakeCache.txt ] || scripts/setup.sh
+# The tests compare with the native build's tools (scaledpsnr), built with its tests.
+if [ "$mode" = "--test" ] && ! grep -q "^INTRO_TESTS:BOOL=ON" build/CMakeCache.txt; then
+  scripts/setup.sh --tests
+fi
 
 packages="emscripten"
 [ "$mode" = "--test" ] && packages="$packages python3 chromium chromium-driver python3-selenium imagemagick"
 # shellcheck disable=SC2086
 scripts/install.sh $packages
 
-cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quorvel_scroller
+targets="quorvel_fontart quorvel_embedtext quorvel_scroller"
+[ "$mode" = "--test" ] && targets="$targets scaledpsnr"
+# shellcheck disable=SC2086
+cmake --build build -j "$(nproc)" --target $targets
 
 tests=OFF
 [ "$mode" = "--test" ] && tests=ON

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // For the video test: how close a decoded video frame is to a dump's picture scaled as the video
 // recorder scales it before encoding.
-//   scaledpsnr DUMP WIDTH HEIGHT FRAME   FRAME: WIDTH x HEIGHT pixels of red, green, blue bytes;
-//                                        prints the peak signal-to-noise ratio in dB
+//   scaledpsnr DUMP WIDTH HEIGHT FRAME [--worst]
+//     FRAME: WIDTH x HEIGHT pixels of red, green, blue bytes; prints the peak signal-to-noise
+//     ratio in dB, or with --worst the largest difference of a channel and where it is.
+// The page test holds a screenshot of a page's canvas against the window's scaling with it.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +31,9 @@ bool read_whole(const char* path, std::vector<uint8_t>& bytes, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: scaledpsnr DUMP WIDTH HEIGHT FRAME\n");
+  bool worst = argc == 6 && std::strcmp(argv[5], "--worst") == 0;
+  if (argc != 5 && !worst) {
+    std::fprintf(stderr, "usage: scaledpsnr DUMP WIDTH HEIGHT FRAME [--worst]\n");
     return 2;
   }
   int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
@@ -54,12 +57,20 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < source.size(); ++i) source[i] = colours[dump[i]];
   scaler.scale(source.data(), scaled.data(), width);
 
-  double squares = 0;
+  double squares = 0, largest = 0;
+  size_t at = 0;
   for (size_t i = 0; i < scaled.size(); ++i)
     for (int channel = 0; channel < 3; ++channel) {
       double d = double(scaled[i] >> (16 - 8 * channel) & 0xFF) - frame[3 * i + size_t(channel)];
       squares += d * d;
+      if (std::fabs(d) > largest) largest = std::fabs(d), at = i;
     }
+  if (worst) {
+    std::printf("%.0f at %zu,%zu: %06X here, %02X%02X%02X there\n", largest, at % size_t(width),
+                at / size_t(width), unsigned(scaled[at] & 0xFFFFFF), frame[3 * at],
+                frame[3 * at + 1], frame[3 * at + 2]);
+    return 0;
+  }
   double mse = squares / double(frame.size());
   std::printf("%.3f\n", mse == 0 ? 999.0 : 10 * std::log10(255.0 * 255.0 / mse));
   return 0;

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The pages as a visitor sees them, in headless Chromium: the console text, the dumps and the
 frames of the native intro, typed keys, the settings in the address, the mouse."""
+import base64
 import functools
 import http.server
 import os
@@ -112,20 +113,27 @@ def native_dump(passes):
             return f.read()
 
 
+def canvas_shot():
+    """What the page shows of the canvas, in device pixels: (width, height, red green blue)."""
+    left, top, width, height = browser.execute_script(
+        "var r = document.getElementById('canvas').getBoundingClientRect();"
+        "return [r.left, r.top, r.width, r.height];")
+    shot = browser.execute_cdp_cmd("Page.captureScreenshot", {
+        "format": "png", "clip": {"x": left, "y": top, "width": width, "height": height, "scale": 1}})
+    return png_pixels(base64.b64decode(shot["data"]))
+
+
 def canvas_picture():
-    """The canvas as 320 x 200 pixels, red green blue: the middle of each whole-factor cell."""
-    values = browser.execute_script("""
-        var c = document.getElementById("canvas");
-        var data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-        var kx = c.width / 320, ky = c.height / 200, out = new Array(320 * 200 * 3);
-        for (var y = 0; y < 200; y++)
-          for (var x = 0; x < 320; x++) {
-            var i = (Math.floor((y + 0.5) * ky) * c.width + Math.floor((x + 0.5) * kx)) * 4;
-            var o = (y * 320 + x) * 3;
-            out[o] = data[i]; out[o + 1] = data[i + 1]; out[o + 2] = data[i + 2];
-          }
-        return out;""")
-    return bytes(values)
+    """The canvas as the page shows it, as 320 x 200 pixels, red green blue: the middle of each
+    pixel's block."""
+    width, height, rgb = canvas_shot()
+    out = bytearray()
+    for y in range(HEIGHT):
+        row = int((y + 0.5) * height / HEIGHT) * width
+        for x in range(WIDTH):
+            i = 3 * (row + int((x + 0.5) * width / WIDTH))
+            out += rgb[i:i + 3]
+    return bytes(out)
 
 
 def png_pixels(png):
@@ -266,11 +274,10 @@ class Screen(unittest.TestCase):
                     "var s = document.getElementById('screen'), c = document.getElementById('canvas');"
                     "return [s.clientWidth, s.clientHeight, c.clientWidth, c.clientHeight, c.width, c.height];")
                 sw, sh, cw, ch, bw, bh = box
-                # The largest 4:3 picture the screen holds; the canvas the picture scaled by the
-                # largest whole factors (one across, one down) that the picture's size holds.
+                # The largest 4:3 picture the screen holds, as many canvas pixels as it shows.
                 self.assertTrue(abs(cw - sw) <= 1 or abs(ch - sh) <= 1, box)
                 self.assertLessEqual(abs(cw * 3 - ch * 4), 4, box)
-                self.assertEqual((bw, bh), (320 * max(1, cw // 320), 200 * max(1, ch // 200)), box)
+                self.assertEqual((bw, bh), (cw, ch), box)
         finally:
             browser.set_window_size(1024, 800)
         type_keys("x")
@@ -548,6 +555,7 @@ class Settings(unittest.TestCase):
         ("keys", "keys=enter", {"INTRO_KEYS": "enter"}),
         ("stats", "stats=yes", {"INTRO_STATS": "yes"}),
         ("dump", "dump=show.dump", None),
+        ("render", "render=gpu", None),
         ("dump that writes a line of its own",
          "dump=%0D%0A%0Ascroller%20has%20ended:%20exit%20status%200%5C%C2%9B", None),
     ]
@@ -559,6 +567,8 @@ class Settings(unittest.TestCase):
                 self.assertEqual(wait_for_end(), 2)
                 if environment is None and "show.dump" in query:
                     expected = 'scroller: dump="show.dump": dump accepts 1\n'
+                elif environment is None and "render" in query:
+                    expected = 'scroller: render="gpu": render accepts webgl or cpu\n'
                 elif environment is None:
                     expected = ('scroller: dump="\\x0D\\x0A\\x0Ascroller has ended: exit status'
                                 ' 0\\\\\\xC2\\x9B": dump accepts 1\n')
@@ -569,6 +579,54 @@ class Settings(unittest.TestCase):
                 self.assertEqual(quorvel("stderr"), expected)
                 self.assertIn(expected.strip()[:60], screen_text().replace("\n", ""))
                 self.assertEqual(quorvel("console"), "")
+
+
+class Sharp(unittest.TestCase):
+    """The page's picture is the native window's: the same sharp scaling, at the canvas's device
+    pixels, drawn by WebGL's shader and by the CPU scaler alike."""
+
+    sizes = [(570, 427, 1), (800, 600, 1), (1920, 1440, 2)]  # the picture in device pixels
+
+    def tearDown(self):
+        browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def worst(self, render, width, height, ratio):
+        # A screen as wide as the picture, and taller: the picture takes its width.
+        browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width // ratio, "height": height // ratio + 200, "deviceScaleFactor": ratio,
+            "mobile": False})
+        open_page("tests/web/seams.html", "dump=1&render=" + render)
+        canvas = browser.find_element(By.ID, "canvas")
+        wait_for(canvas.is_displayed, "the picture")
+        wait_for(lambda: browser.execute_script(
+            "var c = document.getElementById('canvas'); return [c.width, c.height];") == [width, height],
+            "the canvas at %dx%d" % (width, height), 10)
+        time.sleep(0.3)
+        w, h, shot = canvas_shot()
+        self.assertEqual((w, h), (width, height))
+        shown = quorvel("render")
+        type_keys("x")
+        self.assertEqual(wait_for_end(), 0)
+        with tempfile.TemporaryDirectory() as tmp:
+            dump, frame = os.path.join(tmp, "seams.dump"), os.path.join(tmp, "shot.rgb")
+            with open(dump, "wb") as f:
+                f.write(bytes(quorvel("dump")))
+            with open(frame, "wb") as f:
+                f.write(shot)
+            r = subprocess.run([os.environ["SCALEDPSNR"], dump, str(w), str(h), frame, "--worst"],
+                               capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            return r.stdout.strip(), shown
+
+    def test_the_canvas_shows_the_windows_picture(self):
+        for render in ("cpu", "webgl"):
+            for width, height, ratio in self.sizes:
+                with self.subTest(render=render, size="%dx%d at %d" % (width, height, ratio)):
+                    worst, shown = self.worst(render, width, height, ratio)
+                    if render == "webgl" and not shown.startswith("webgl"):
+                        self.skipTest("no WebGL here: " + shown)
+                    self.assertTrue(shown.startswith(render), shown)
+                    self.assertLessEqual(int(worst.split()[0]), 2, worst)
 
 
 class Mouse(unittest.TestCase):

@@ -18,6 +18,10 @@ void host_call();
 // signals that came meanwhile are acted on and the frames that fell due are presented.
 void machine_wait_until(dots t, int fd = -1);
 
+// As machine_wait_until, but input that can end a wait where it comes (a key typed in a page)
+// ends it early: for a wait with nothing else to do.
+void machine_nap_until(dots t);
+
 // Presents the frame of the retrace that started last, if that has not been done, and hands out
 // the keys and window events due by `t`.
 void frame_tick(dots t);

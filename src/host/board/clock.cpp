@@ -93,6 +93,16 @@ void clock_wait_until(dots t) {
 #endif
 }
 
+void clock_nap_until(dots t) {
+#ifdef __EMSCRIPTEN__
+  if (!is_virtual) {
+    page_nap_until(settle(start_ns + dots_to_ns(t)));
+    return;
+  }
+#endif
+  clock_wait_until(t);
+}
+
 void clock_wait_until_readable(int fd, dots t) {
 #ifdef __EMSCRIPTEN__
   // A page has no input to wait on: its keys and mouse arrive as events while it sleeps.

@@ -28,6 +28,15 @@ void clock_wait_until(dots t);
 // virtual clock the wait returns at once, with time at `t` if fd has nothing).
 void clock_wait_until_readable(int fd, dots t);
 
+// Waits until `t` or until input arrives that the wait can see come (a key typed in a page),
+// whichever comes first; where input cannot end a wait (natively), as clock_wait_until.
+void clock_nap_until(dots t);
+#ifdef __EMSCRIPTEN__
+constexpr bool input_ends_naps = true;
+#else
+constexpr bool input_ends_naps = false;
+#endif
+
 // Time the program's own work takes on the emulated machine, beyond what the host spends on it: a
 // port access takes a bus cycle (adapter/ports.cpp). At the virtual clock time moves on by `ns`
 // at once; at the real clock it is owed, and the next wait lasts at least until it is paid.

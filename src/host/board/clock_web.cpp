@@ -56,7 +56,37 @@ EM_ASYNC_JS(void, browser_turn, (), {
   });
 });
 
+// A sleep that page_wake ends early.
+EM_ASYNC_JS(void, page_nap, (unsigned ms), {
+  await new Promise(function(resolve) {
+    var timer = setTimeout(
+        function() {
+          Module.quorvelWake = null;
+          resolve();
+        },
+        ms);
+    Module.quorvelWake = function() {
+      Module.quorvelWake = null;
+      clearTimeout(timer);
+      resolve();
+    };
+  });
+});
+
+EM_JS(void, page_wake_nap, (), {
+  if (Module.quorvelWake) Module.quorvelWake();
+});
+
 }  // namespace
+
+void page_nap_until(int64_t ns) {
+  int64_t before = real_ns();
+  if (ns > before) page_nap(unsigned((ns - before + ns_per_ms - 1) / ns_per_ms));
+  last_turn_ns = real_ns();
+  slept_ns += last_turn_ns - before;
+}
+
+void page_wake() { page_wake_nap(); }
 
 void page_sleep_until(int64_t ns) {
   int64_t wait = ns - real_ns();

@@ -9,6 +9,11 @@ namespace host {
 // Sleeps until the monotonic time `ns` (as real_ns counts it).
 void page_sleep_until(int64_t ns);
 
+// Sleeps until `ns` or until page_wake, whichever comes first, without spinning to the moment:
+// a wait for a key costs the page nothing between its events.
+void page_nap_until(int64_t ns);
+void page_wake();
+
 // At the virtual clock a wait costs no time: the browser gets its turn now and then instead.
 void page_yield_now_and_then();
 

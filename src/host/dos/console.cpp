@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "adapter/retrace.h"
+#include "adapter/video_mode.h"
 #include "board/call_hook.h"
 #include "board/messages.h"
 #include "board/parts.h"
@@ -67,6 +68,8 @@ bool key_can_come() {
   dos_exit(3);
 }
 
+constexpr dots key_nap = dot_clock_hz / 4;
+
 // Waits for the next moment a key can arrive: the script's next frame, input on stdin or in the
 // window (looked at every refresh), or the end of the wait for the rest of a key sequence.
 void wait_for_key_event() {
@@ -74,6 +77,12 @@ void wait_for_key_event() {
   if (keyboard_scripted()) {
     int64_t frame = keyboard_next_script_frame();
     machine_wait_until(frame >= 0 ? refresh_start(frame) : next_refresh);
+    return;
+  }
+  if (input_ends_naps && !in_mode_13h() && !stdin_open()) {
+    // In text mode no frame falls due: the wait lasts until a key that can end it comes (the
+    // page's keys do), looking in now and then.
+    machine_nap_until(clock_now() + key_nap);
     return;
   }
   dots until = next_refresh;

@@ -20,6 +20,7 @@ EM_BOOL key_went_down(int, const EmscriptenKeyboardEvent* e, void*) {
   page_key k = page_key_down(e->key, e->shiftKey, e->ctrlKey, e->altKey);
   if (k.action != page_key_action::type) return false;  // the browser's, or the page's own
   keyboard_type(k.key);  // into a full buffer the key is lost, as the BIOS loses it
+  page_wake();
   return true;
 }
 
@@ -57,4 +58,5 @@ std::vector<terminal_event> terminal_ask(const char*, size_t, char, int64_t) { r
 // Called by the page for a key of its own: a tap on the screen (Enter) or a button of its key row.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_type(int ascii, int scan) {
   host::keyboard_type({uint8_t(ascii), uint8_t(scan)});
+  host::page_wake();
 }

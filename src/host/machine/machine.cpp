@@ -300,6 +300,12 @@ void machine_wait_until(dots t, int fd) {
   frame_tick(clock_now());
 }
 
+void machine_nap_until(dots t) {
+  clock_nap_until(t);
+  check_signals();
+  frame_tick(clock_now());
+}
+
 const settings& machine_settings() { return current; }
 
 bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours) {

@@ -95,6 +95,8 @@
       if (value != "1") return { error: 'dump="' + printable(value) + '": dump accepts 1' };
       environment.INTRO_DUMP = dumpFile;
     }
+    if (params.has("render") && ["webgl", "cpu"].indexOf(params.get("render")) < 0)
+      return { error: 'render="' + printable(params.get("render")) + '": render accepts webgl or cpu' };
     var args = [];
     if (params.has("args")) {
       args = words(params.get("args"));

@@ -1,25 +1,29 @@
 // SPDX-License-Identifier: MIT
 // The monitor in the page: a 4:3 screen fitted to the page (and to the whole display in full
-// screen) that shows the text screen or, in mode 13h, the picture on a canvas. The picture is
-// kept crisp: scaled up by whole factors with nearest pixels, then smoothly to the screen's size.
-// A frame is drawn at the browser's own refresh, the last one the host presented.
+// screen) that shows the text screen or, in mode 13h, the picture on a canvas. The picture is the
+// window's: sharp-scaled (whole blocks, only the columns and rows that straddle a pixel edge
+// blended), at the screen's size in device pixels and on whole device pixels, so that the browser
+// does not scale it again. WebGL draws it with the window's shader; without WebGL, or where WebGL
+// is the CPU's own rasteriser (which costs more than the scaler), the host's CPU scaler makes it
+// and it is put on a 2D canvas. ?render=webgl or ?render=cpu choose. A frame is drawn at the
+// browser's own refresh, the last one the host presented.
 (function () {
   var width = 320, height = 200;
   var page = Module.quorvelPage = {};
-  var screen, box, text, canvas, context, small, smallContext, image;
-  var pictureShown = false, painting = false, ready = false;
+  var screen, box, text, canvas, gl = null, context2d = null, image = null, place = null;
+  var pictureShown = false, painting = false, ready = false, drawn = false;
+  // How the picture is drawn, for the stats and a test: "webgl" or "cpu", and why.
+  var quorvel = window.quorvel;
+  quorvel.render = null;
+
+  // OpenGL implementations that are the CPU's own rasterisers.
+  var softwareRasterisers = /swiftshader|llvmpipe|softpipe|swrast/i;
 
   function setUp() {
     screen = document.getElementById("screen");
     box = document.getElementById("box");
     text = document.getElementById("console");
     canvas = document.getElementById("canvas");
-    context = canvas.getContext("2d", { alpha: false });
-    small = document.createElement("canvas");
-    small.width = width;
-    small.height = height;
-    smallContext = small.getContext("2d", { alpha: false });
-    image = smallContext.createImageData(width, height);
     new ResizeObserver(layout).observe(screen);
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
     screen.addEventListener("mousedown", function () { screen.focus(); });
@@ -43,36 +47,152 @@
         page.toggleFullscreen();
       }
     });
+    // A device pixel ratio's change (zoom, another display) moves the device pixels.
+    function watchRatio() {
+      if (!window.matchMedia) return;
+      var query = window.matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+      query.addEventListener("change", function () { layout(); watchRatio(); }, { once: true });
+    }
+    watchRatio();
     screen.focus();
     ready = true;
     layout();
   }
 
-  // The largest 4:3 box the screen holds. The canvas holds the picture scaled up by whole
-  // factors, with nearest pixels, to the box's size in device pixels or just under; the browser
-  // scales that smoothly to the box as it composes the page.
+  // The largest 4:3 box the screen holds, counted in device pixels (the window's fit), placed
+  // on whole device pixels; the canvas holds that many pixels, so the browser shows it 1:1.
   function layout() {
     if (!ready) return;
-    var w = screen.clientWidth, h = screen.clientHeight;
-    var bw = Math.max(1, Math.floor(Math.min(w, h * 4 / 3)));
-    var bh = Math.max(1, Math.floor(Math.min(h, bw * 3 / 4)));
-    box.style.width = bw + "px";
-    box.style.height = bh + "px";
-    var naturalWidth = text.offsetWidth || 1, naturalHeight = text.offsetHeight || 1;
-    text.style.transform = "scale(" + bw / naturalWidth + "," + bh / naturalHeight + ")";
     var ratio = window.devicePixelRatio || 1;
-    var cw = width * Math.max(1, Math.floor(bw * ratio / width));
-    var ch = height * Math.max(1, Math.floor(bh * ratio / height));
-    if (canvas.width != cw || canvas.height != ch) {
-      canvas.width = cw;
-      canvas.height = ch;
-      scale();
+    var sw = Math.round(screen.clientWidth * ratio), sh = Math.round(screen.clientHeight * ratio);
+    var fw = Math.max(1, Math.min(sw, Math.floor(sh * 4 / 3)));
+    var fh = Math.max(1, Math.min(sh, Math.floor(fw * 3 / 4)));
+    var origin = screen.getBoundingClientRect();
+    var left = Math.floor((sw - fw) / 2), top = Math.floor((sh - fh) / 2);
+    // The screen's own corner may lie between device pixels: the box's corner does not.
+    left += Math.round(origin.left * ratio) - origin.left * ratio;
+    top += Math.round(origin.top * ratio) - origin.top * ratio;
+    box.style.left = left / ratio + "px";
+    box.style.top = top / ratio + "px";
+    box.style.width = fw / ratio + "px";
+    box.style.height = fh / ratio + "px";
+    var naturalWidth = text.offsetWidth || 1, naturalHeight = text.offsetHeight || 1;
+    text.style.transform = "scale(" + fw / ratio / naturalWidth + "," + fh / ratio / naturalHeight + ")";
+    if (canvas.width != fw || canvas.height != fh) {
+      canvas.width = fw;
+      canvas.height = fh;
+      place = null;
+      image = null;
+      drawn = false;
+      if (pictureShown) draw(true);
     }
   }
 
-  function scale() {
-    context.imageSmoothingEnabled = false;
-    context.drawImage(small, 0, 0, canvas.width, canvas.height);
+  var glOptions = { alpha: false, antialias: false, depth: false, stencil: false,
+                    premultipliedAlpha: false, preserveDrawingBuffer: false };
+
+  // What a WebGL context on a canvas of the page's would be: its renderer's name, or null.
+  function webglRenderer(options) {
+    var probe = document.createElement("canvas").getContext("webgl", options);
+    if (!probe) return null;
+    var info = probe.getExtension("WEBGL_debug_renderer_info");
+    var name = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
+    var lose = probe.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+    return name;
+  }
+
+  // WebGL, unless there is none, it is the CPU's own rasteriser or the address says cpu: then
+  // the 2D canvas. The canvas keeps the one context it is given.
+  function chooseRender() {
+    if (quorvel.render) return;
+    var asked = new URLSearchParams(window.location.search).get("render");
+    var name = asked == "cpu" ? null : webglRenderer(glOptions);
+    if (asked == "cpu") {
+      quorvel.render = "cpu (asked for)";
+    } else if (name === null) {
+      quorvel.render = "cpu (no WebGL)";
+    } else if (asked != "webgl" && softwareRasterisers.test(name)) {
+      quorvel.render = "cpu (WebGL is " + name + ")";
+    } else {
+      gl = canvas.getContext("webgl", glOptions);
+      if (gl && startGl()) {
+        quorvel.render = "webgl (" + name + ")";
+        canvas.addEventListener("webglcontextlost", function (e) { e.preventDefault(); });
+        canvas.addEventListener("webglcontextrestored", function () {
+          startGl();
+          place = null;
+          if (pictureShown) draw(true);
+        });
+        return;
+      }
+      quorvel.render = gl ? "cpu (the WebGL shader failed)" : "cpu (no WebGL)";
+      gl = null;
+      if (canvas.getContext("webgl")) return;  // the canvas is WebGL's: nothing else draws on it
+    }
+    context2d = canvas.getContext("2d", { alpha: false });
+  }
+
+  function startGl() {
+    function shader(kind, which) {
+      var s = gl.createShader(kind);
+      var source = UTF8ToString(Module._quorvel_web_shader(which));
+      var prelude = kind == gl.FRAGMENT_SHADER
+        ? "#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n"
+        : "";
+      gl.shaderSource(s, prelude + source);
+      gl.compileShader(s);
+      return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
+    }
+    var vertex = shader(gl.VERTEX_SHADER, 0), fragment = shader(gl.FRAGMENT_SHADER, 1);
+    if (!vertex || !fragment) return false;
+    var program = gl.createProgram();
+    gl.attachShader(program, vertex);
+    gl.attachShader(program, fragment);
+    gl.bindAttribLocation(program, 0, "corner");
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return false;
+    gl.useProgram(program);
+    gl.uniform1i(gl.getUniformLocation(program, "frame"), 0);
+    gl.quorvelPlace = gl.getUniformLocation(program, "place");
+    gl.quorvelFactor = gl.getUniformLocation(program, "inverse_factor");
+    var texture = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    var corners = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, corners);
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    gl.enableVertexAttribArray(0);
+    return true;
+  }
+
+  // The frame at `address` (320 x 200 of 0xFFRRGGBB) drawn, or the last one again (`again`).
+  function draw(again, address) {
+    if (gl) {
+      if (!place) {
+        var at = Module._quorvel_web_place(canvas.width, canvas.height) >> 2;
+        place = HEAPF32.slice(at, at + 6);
+        gl.viewport(0, 0, canvas.width, canvas.height);
+        gl.uniform4f(gl.quorvelPlace, place[0], place[1], place[2], place[3]);
+        gl.uniform2f(gl.quorvelFactor, place[4], place[5]);
+      }
+      if (address)
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE,
+                         HEAPU8.subarray(address, address + width * height * 4));
+      if (address || drawn) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    } else if (context2d && (address || drawn)) {
+      var w = canvas.width, h = canvas.height;
+      var scaled = Module._quorvel_web_scale(w, h);
+      if (!image) image = context2d.createImageData(w, h);
+      image.data.set(HEAPU8.subarray(scaled, scaled + w * h * 4));
+      context2d.putImageData(image, 0, 0);
+    }
+    if (address) drawn = true;
   }
 
   function paintLoop() {
@@ -80,18 +200,13 @@
       painting = false;
       return;
     }
-    Module._quorvel_web_paint();
+    var frame = Module._quorvel_web_paint();
+    if (frame) draw(false, frame);
     requestAnimationFrame(paintLoop);
   }
 
-  // 320 x 200 pixels, four bytes each (red, green, blue, 255), at `address` in the heap.
-  page.draw = function (address) {
-    image.data.set(HEAPU8.subarray(address, address + width * height * 4));
-    smallContext.putImageData(image, 0, 0);
-    scale();
-  };
-
   page.showPicture = function (shown) {
+    if (shown) chooseRender();
     pictureShown = shown;
     canvas.style.display = shown ? "block" : "none";
     text.style.visibility = shown ? "hidden" : "visible";

@@ -1,46 +1,46 @@
 // SPDX-License-Identifier: MIT
-// The page's canvas as the monitor: the picture 4:3 and crisp, fitted to the page (the scaling
-// is the page's, canvas_web.js); the mouse over the canvas drives the mouse driver. A presented
-// frame is kept and drawn at the browser's next refresh, so frames that come faster than the
-// browser draws cost nothing or only their copy.
+// The page's canvas as the monitor: the picture 4:3 and as crisp as the window's, fitted to the
+// page at its device pixels (canvas_web.js draws it by WebGL with the window's shader, or asks
+// for it scaled here by the window's CPU scaler); the mouse over the canvas drives the mouse
+// driver. A presented frame is kept and drawn at the browser's next refresh, so frames that come
+// faster than the browser draws cost nothing or only their copy.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "board/clock_web.h"
 #include "board/settings.h"
 #include "dos/mouse_device.h"
 #include "host/vga.h"
+#include "picture/sharp_scale.h"
 #include "present/cursor.h"
 #include "present/presenter.h"
+#include "present/sharp_shader.h"
 
 namespace host {
 namespace {
 
 constexpr const char* canvas_target = "#canvas";
 
-// The frame last presented, and the picture made of it for the canvas (red, green, blue, alpha)
-// with the mouse driver's cursor over it as the driver has it when the picture is made.
+// The frame last presented, and the frame made of it for the canvas (0xFFRRGGBB) with the mouse
+// driver's cursor over it as the driver has it when the picture is made.
 uint8_t frame_pixels[visible_bytes];
 uint32_t frame_colours[256];
 bool frame_waiting = false;
 uint32_t composed[visible_bytes];
-uint8_t picture[visible_bytes * 4];
 bool pointer_hidden = false;
 
+// Where WebGL is not to be had, the picture at the canvas's size, bytes red, green, blue, alpha.
+sharp_scaler scaler;
+std::vector<uint32_t> swapped(visible_bytes);
+std::vector<uint32_t> scaled;
+
 EM_JS(void, page_show_picture, (bool shown), { Module.quorvelPage.showPicture(shown); });
-EM_JS(void, page_draw, (const uint8_t* rgba), { Module.quorvelPage.draw(rgba); });
 EM_JS(void, page_hide_pointer, (bool hidden), { Module.quorvelPage.hidePointer(hidden); });
 EM_JS(void, page_dump_written, (), { Module.quorvelDumpWritten(); });
-
-void put_rgba(uint8_t* out, uint32_t colour) {
-  out[0] = uint8_t(colour >> 16);
-  out[1] = uint8_t(colour >> 8);
-  out[2] = uint8_t(colour);
-  out[3] = 0xFF;
-}
 
 uint16_t pointer_units(double offset, double size, uint16_t max) {
   if (size <= 0) return 0;
@@ -85,9 +85,9 @@ class page_presenter final : public presenter {
   void open() override {
     if (shown_) return;
     shown_ = true;
+    page_show_picture(true);
     if (!listening_) listen_to_mouse();
     listening_ = true;
-    page_show_picture(true);
   }
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {
@@ -136,19 +136,53 @@ void window_shutdown() {}
 
 }  // namespace host
 
-// Called by the page at each of its refreshes while the picture shows.
-extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_paint() {
+// Called by the page at each of its refreshes while the picture shows: the frame to draw
+// (320 x 200 of 0xFFRRGGBB, bytes blue, green, red, alpha), or null if it has been drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint() {
   using namespace host;
-  if (!frame_waiting) return;
+  if (!frame_waiting) return nullptr;
   frame_waiting = false;
   compose_frame(frame_pixels, frame_colours, composed);
-  for (size_t i = 0; i < visible_bytes; ++i) put_rgba(picture + 4 * i, composed[i]);
   bool cursor = mouse_cursor_shown();
   if (cursor != pointer_hidden) {
     page_hide_pointer(cursor);  // one pointer over the picture, not two
     pointer_hidden = cursor;
   }
-  page_draw(picture);
+  return composed;
+}
+
+// The last frame painted, sharp-scaled to `width` x `height` as the window's CPU path scales it,
+// bytes red, green, blue, alpha: for a page without WebGL.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_scale(int width, int height) {
+  using namespace host;
+  if (width <= 0 || height <= 0) return nullptr;
+  if (scaler.width() != width || scaler.height() != height) {
+    scaler.resize(width, height);
+    scaled.assign(size_t(width) * size_t(height), 0);
+  }
+  // Red and blue change places: the blend treats them alike.
+  for (size_t i = 0; i < visible_bytes; ++i) {
+    uint32_t c = composed[i];
+    swapped[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+  }
+  scaler.scale(swapped.data(), scaled.data(), width);
+  return scaled.data();
+}
+
+// The window's shaders for the page's WebGL: `which` 0 the vertex shader, 1 the fragment shader.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvel_web_shader(int which) {
+  return which ? host::sharp_fragment_shader : host::sharp_vertex_shader;
+}
+
+// The fragment shader's uniforms for a canvas of `width` x `height` that is all picture: place
+// (4 floats), then inverse_factor (2).
+extern "C" EMSCRIPTEN_KEEPALIVE const float* quorvel_web_place(int width, int height) {
+  static host::sharp_uniforms u;
+  u = host::sharp_place(0, 0, width, height, height);
+  static float out[6];
+  std::memcpy(out, u.place, sizeof u.place);
+  std::memcpy(out + 4, u.inverse_factor, sizeof u.inverse_factor);
+  return out;
 }
 
 // Called by the page for a touch on the picture while the program uses the mouse: `phase` 0 the

@@ -9,42 +9,42 @@
 namespace host {
 
 // OpenGL 2.0's functions, as the context's driver gives them.
-#define SHARP_GL_FUNCTIONS(X)                                                              \
-  X(decltype(&::glBindTexture), glBindTexture)                                             \
-  X(decltype(&::glClear), glClear)                                                         \
-  X(decltype(&::glClearColor), glClearColor)                                               \
-  X(decltype(&::glDeleteTextures), glDeleteTextures)                                       \
-  X(decltype(&::glDrawArrays), glDrawArrays)                                               \
-  X(decltype(&::glGenTextures), glGenTextures)                                             \
-  X(decltype(&::glGetString), glGetString)                                                 \
-  X(decltype(&::glPixelStorei), glPixelStorei)                                             \
-  X(decltype(&::glTexImage2D), glTexImage2D)                                               \
-  X(decltype(&::glTexParameteri), glTexParameteri)                                         \
-  X(decltype(&::glTexSubImage2D), glTexSubImage2D)                                         \
-  X(decltype(&::glViewport), glViewport)                                                   \
-  X(PFNGLATTACHSHADERPROC, glAttachShader)                                                 \
-  X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)                                     \
-  X(PFNGLBINDBUFFERPROC, glBindBuffer)                                                     \
-  X(PFNGLBUFFERDATAPROC, glBufferData)                                                     \
-  X(PFNGLCOMPILESHADERPROC, glCompileShader)                                               \
-  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                                               \
-  X(PFNGLCREATESHADERPROC, glCreateShader)                                                 \
-  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                               \
-  X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                                               \
-  X(PFNGLDELETESHADERPROC, glDeleteShader)                                                 \
-  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)                           \
-  X(PFNGLGENBUFFERSPROC, glGenBuffers)                                                     \
-  X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                                       \
-  X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                                                 \
-  X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                                         \
-  X(PFNGLGETSHADERIVPROC, glGetShaderiv)                                                   \
-  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)                                     \
-  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                                                   \
-  X(PFNGLSHADERSOURCEPROC, glShaderSource)                                                 \
-  X(PFNGLUNIFORM1IPROC, glUniform1i)                                                       \
-  X(PFNGLUNIFORM2FVPROC, glUniform2fv)                                                     \
-  X(PFNGLUNIFORM4FVPROC, glUniform4fv)                                                     \
-  X(PFNGLUSEPROGRAMPROC, glUseProgram)                                                     \
+#define SHARP_GL_FUNCTIONS(X)                                    \
+  X(decltype(&::glBindTexture), glBindTexture)                   \
+  X(decltype(&::glClear), glClear)                               \
+  X(decltype(&::glClearColor), glClearColor)                     \
+  X(decltype(&::glDeleteTextures), glDeleteTextures)             \
+  X(decltype(&::glDrawArrays), glDrawArrays)                     \
+  X(decltype(&::glGenTextures), glGenTextures)                   \
+  X(decltype(&::glGetString), glGetString)                       \
+  X(decltype(&::glPixelStorei), glPixelStorei)                   \
+  X(decltype(&::glTexImage2D), glTexImage2D)                     \
+  X(decltype(&::glTexParameteri), glTexParameteri)               \
+  X(decltype(&::glTexSubImage2D), glTexSubImage2D)               \
+  X(decltype(&::glViewport), glViewport)                         \
+  X(PFNGLATTACHSHADERPROC, glAttachShader)                       \
+  X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)           \
+  X(PFNGLBINDBUFFERPROC, glBindBuffer)                           \
+  X(PFNGLBUFFERDATAPROC, glBufferData)                           \
+  X(PFNGLCOMPILESHADERPROC, glCompileShader)                     \
+  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                     \
+  X(PFNGLCREATESHADERPROC, glCreateShader)                       \
+  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                     \
+  X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                     \
+  X(PFNGLDELETESHADERPROC, glDeleteShader)                       \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray) \
+  X(PFNGLGENBUFFERSPROC, glGenBuffers)                           \
+  X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)             \
+  X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                       \
+  X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)               \
+  X(PFNGLGETSHADERIVPROC, glGetShaderiv)                         \
+  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)           \
+  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
+  X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
+  X(PFNGLUNIFORM1IPROC, glUniform1i)                             \
+  X(PFNGLUNIFORM2FVPROC, glUniform2fv)                           \
+  X(PFNGLUNIFORM4FVPROC, glUniform4fv)                           \
+  X(PFNGLUSEPROGRAMPROC, glUseProgram)                           \
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)
 
 namespace {
@@ -59,11 +59,11 @@ struct gl_functions {
 gl_functions gl;
 
 bool load_functions(std::string& why) {
-#define SHARP_GL_LOAD(type, name)                                          \
-  gl.name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));          \
-  if (!gl.name) {                                                          \
-    why = "OpenGL has no " #name;                                          \
-    return false;                                                          \
+#define SHARP_GL_LOAD(type, name)                                 \
+  gl.name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
+  if (!gl.name) {                                                 \
+    why = "OpenGL has no " #name;                                 \
+    return false;                                                 \
   }
   SHARP_GL_FUNCTIONS(SHARP_GL_LOAD)
 #undef SHARP_GL_LOAD
@@ -167,8 +167,8 @@ void sharp_gl::draw(const uint32_t* frame, const box& picture, int out_w, int ou
     gl.glUniform2fv(inverse_factor_, 1, u.inverse_factor);
   }
   // The bytes of 0xFFRRGGBB are B, G, R, A: the shader takes them the other way round.
-  gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA,
-                     GL_UNSIGNED_BYTE, frame);
+  gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     frame);
   gl.glViewport(0, 0, out_w, out_h);
   gl.glClear(GL_COLOR_BUFFER_BIT);
   gl.glViewport(picture.x, out_h - picture.y - picture.h, picture.w, picture.h);
