@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The page's figures in headless Chromium, each beside the native intro's: a 10-second show at the
 real clock (refresh, worst interval between presented frames, the browser's CPU against the
-native window's at the same size), then passes per second at the virtual clock.
-   web_figures.py BUILD_WEB BUILD"""
+native window's at the same size), by the page's own choice of drawing and by each way; the same
+beside the bare page (bench/bare_page.html: the least a page can do); the greeting waiting for a
+key beside an empty page; then passes per second at the virtual clock.
+   web_figures.py BUILD_WEB BUILD [CHROMIUM_ARGUMENT...]"""
 import functools
 import http.server
 import os
@@ -28,7 +30,17 @@ virtual_passes = 200000
 scale = 3  # the native window at 960 x 720; the page's screen is made that size too
 
 
+bench = os.path.dirname(os.path.abspath(__file__))
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """The pages of the build, and bench/ under /bench/."""
+
+    def translate_path(self, path):
+        if path.startswith("/bench/"):
+            return os.path.join(bench, os.path.basename(path.split("?")[0]))
+        return super().translate_path(path)
+
     def log_message(self, *args):
         pass
 
@@ -100,13 +112,46 @@ def page_run(query):
 
 print("machine: %d cores; %s" % (os.cpu_count(), browser.capabilities.get("browserVersion", "?")))
 
-line, cpu, seconds, size = page_run("keys=enter@0%%20x@%d&stats=1" % frames)
-print("page, real clock, canvas %dx%d CSS px: refresh %s Hz (goal 70.086 +- 0.1 %%), worst interval %s ms, "
-      "frames %s of %d" % (size[0], size[1], stats_field(line, r"refresh ([\d.]+) Hz"),
-                           stats_field(line, r"worst interval ([\d.]+) ms"),
-                           stats_field(line, r"frames presented (\d+)"), frames))
-print("page, real clock: browser %.1f %% of a core (all its processes over %.1f s); the program itself %s s"
-      % (100 * cpu / seconds, seconds, stats_field(line, r"cpu ([\d.]+) s")))
+def browser_cpu_over(seconds):
+    """The browser's CPU (all its processes) over the next `seconds`, as a share of a core."""
+    pids = descendants(browser.service.process.pid)
+    before = cpu_seconds(pids)
+    time.sleep(seconds)
+    return 100 * (cpu_seconds(pids) - before) / seconds
+
+
+page_figures = {}
+for render in ("", "webgl", "cpu"):
+    query = "keys=enter@0%%20x@%d&stats=1" % frames + ("&render=" + render if render else "")
+    line, cpu, seconds, size = page_run(query)
+    shown = browser.execute_script("return window.quorvel.render")
+    label = "page (render=%s)" % render if render else "page"
+    page_figures[render] = 100 * cpu / seconds
+    print("%s, real clock, canvas %dx%d CSS px, drawn by %s: refresh %s Hz (goal 70.086 +- 0.1 %%), "
+          "worst interval %s ms, frames %s of %d" % (label, size[0], size[1], shown,
+                                                    stats_field(line, r"refresh ([\d.]+) Hz"),
+                                                    stats_field(line, r"worst interval ([\d.]+) ms"),
+                                                    stats_field(line, r"frames presented (\d+)"), frames))
+    print("%s, real clock: browser %.1f %% of a core (all its processes over %.1f s); the program itself %s s"
+          % (label, page_figures[render], seconds, stats_field(line, r"cpu ([\d.]+) s")))
+
+browser.get(root.replace("scroller.html", "bench/bare_page.html"))
+time.sleep(1)
+bare = browser_cpu_over(10)
+print("bare page (bench/bare_page.html, 320 x 200 putImageData, CSS pixelated to 960 x 720): browser %.1f %% of a core;"
+      " the page against it: %.2f x (goal at most 1.0), render=webgl %.2f x, render=cpu %.2f x"
+      % (bare, page_figures[""] / bare, page_figures["webgl"] / bare, page_figures["cpu"] / bare))
+
+browser.get("about:blank")
+time.sleep(1)
+blank = browser_cpu_over(5)
+browser.get(root)
+while not (browser.execute_script("return window.quorvel && window.quorvel.console") or "").endswith("....!"):
+    time.sleep(0.05)
+time.sleep(1)
+greeting = browser_cpu_over(5)
+print("the greeting waiting for a key: browser %.2f %% of a core; an empty page (about:blank) %.2f %%;"
+      " the wait's own %.2f %% (goal under 1)" % (greeting, blank, greeting - blank))
 
 if subprocess.run(["sh", "-c", "command -v Xvfb"], capture_output=True).returncode == 0:
     xvfb, display = start_xvfb("1920x1080")

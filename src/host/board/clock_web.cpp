@@ -9,11 +9,10 @@
 namespace host {
 namespace {
 
-// The browser's timers count whole milliseconds and fire a little late: the sleep ends at least
-// half a millisecond short, and the rest of the wait is spun out, so that frames keep the
-// adapter's pace.
+// The browser's timers count whole milliseconds and fire a little late: a retrace is seen up
+// to a millisecond or so after its edge, which no frame the browser draws can show, and the page
+// does not spin a core to meet it.
 constexpr int64_t ns_per_ms = 1'000'000;
-constexpr int64_t timer_margin_ns = 500'000;
 
 // At the virtual clock the browser gets a turn after this long of running.
 constexpr int64_t turn_after_ns = 12'000'000;
@@ -90,9 +89,7 @@ void page_wake() { page_wake_nap(); }
 
 void page_sleep_until(int64_t ns) {
   int64_t wait = ns - real_ns();
-  if (wait >= ns_per_ms + timer_margin_ns) sleep_ms(unsigned((wait - timer_margin_ns) / ns_per_ms));
-  while (real_ns() < ns) {
-  }
+  if (wait > 0) sleep_ms(unsigned((wait + ns_per_ms - 1) / ns_per_ms));
   last_turn_ns = real_ns();
 }
 

@@ -67,6 +67,21 @@
     screen.innerHTML = html;
   }
 
+  // The cursor's blink: a class turned on and off every half second while the cursor shows. (A
+  // CSS animation would cost the browser a drawn frame at each of its refreshes.)
+  var blinker = null;
+  function blink(on) {
+    var screen = document.getElementById("console");
+    if (!on) {
+      if (blinker) clearInterval(blinker);
+      blinker = null;
+      if (screen) screen.classList.remove("blink-off");
+      return;
+    }
+    if (blinker || !screen) return;
+    blinker = setInterval(function () { screen.classList.toggle("blink-off"); }, 500);
+  }
+
   function queueDraw() {
     if (drawQueued) return;
     drawQueued = true;
@@ -109,6 +124,8 @@
   });
 
   draw();  // the empty screen, so that the page can measure it
+  if (document.readyState == "loading") document.addEventListener("DOMContentLoaded", function () { blink(cursorShown); });
+  else blink(cursorShown);
 
   Module.quorvelConsole = {
     // A line of the page's own, after what the program wrote: on a line of its own.
@@ -118,6 +135,7 @@
     },
     showCursor: function (shown) {
       cursorShown = shown;
+      blink(shown);
       queueDraw();
     },
   };

@@ -186,11 +186,27 @@
                          HEAPU8.subarray(address, address + width * height * 4));
       if (address || drawn) gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     } else if (context2d && (address || drawn)) {
+      // The scaled picture stays in the program's memory, seen through an ImageData, and only
+      // the areas that changed are put on the canvas.
       var w = canvas.width, h = canvas.height;
-      var scaled = Module._quorvel_web_scale(w, h);
-      if (!image) image = context2d.createImageData(w, h);
-      image.data.set(HEAPU8.subarray(scaled, scaled + w * h * 4));
-      context2d.putImageData(image, 0, 0);
+      var scaled = Module._quorvel_web_scale(w, h, again);
+      if (!image || image.data.buffer !== HEAPU8.buffer || image.quorvelAt !== scaled) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, scaled, w * h * 4), w, h);
+        image.quorvelAt = scaled;
+      }
+      // A put costs more than its pixels: the areas of one band of rows go as one.
+      var areas = Module._quorvel_web_areas() >> 2, n = HEAP32[areas];
+      var bx0 = 0, bx1 = 0, by = -1, bh = 0;
+      for (var i = 0; i <= n; i++) {
+        var a = areas + 1 + 4 * i;
+        var x = HEAP32[a], y = HEAP32[a + 1], aw = HEAP32[a + 2], ah = HEAP32[a + 3];
+        if (i < n && y == by && ah == bh) {
+          bx1 = x + aw;
+          continue;
+        }
+        if (by >= 0) context2d.putImageData(image, 0, 0, bx0, by, bx1 - bx0, bh);
+        if (i < n) bx0 = x, bx1 = x + aw, by = y, bh = ah;
+      }
     }
     if (address) drawn = true;
   }

@@ -17,6 +17,7 @@
 #include "host/vga.h"
 #include "picture/sharp_scale.h"
 #include "present/cursor.h"
+#include "present/frame_changes.h"
 #include "present/presenter.h"
 #include "present/sharp_shader.h"
 
@@ -33,10 +34,13 @@ bool frame_waiting = false;
 uint32_t composed[visible_bytes];
 bool pointer_hidden = false;
 
-// Where WebGL is not to be had, the picture at the canvas's size, bytes red, green, blue, alpha.
+// Where WebGL is not to be had, the picture at the canvas's size, bytes red, green, blue, alpha,
+// drawn only where the frame changed; and those areas of it, for the page to put on the canvas.
 sharp_scaler scaler;
+frame_changes changes;
 std::vector<uint32_t> swapped(visible_bytes);
 std::vector<uint32_t> scaled;
+std::vector<int32_t> scaled_areas;  // their count, then x, y, width, height of each
 
 EM_JS(void, page_show_picture, (bool shown), { Module.quorvelPage.showPicture(shown); });
 EM_JS(void, page_hide_pointer, (bool hidden), { Module.quorvelPage.hidePointer(hidden); });
@@ -152,21 +156,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint() {
 }
 
 // The last frame painted, sharp-scaled to `width` x `height` as the window's CPU path scales it,
-// bytes red, green, blue, alpha: for a page without WebGL.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_scale(int width, int height) {
+// bytes red, green, blue, alpha: for a page without WebGL. Only the areas that changed since the
+// last call are drawn anew (all of it after a new size, or when `whole`); quorvel_web_areas
+// tells which.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_scale(int width, int height,
+                                                                  bool whole) {
   using namespace host;
   if (width <= 0 || height <= 0) return nullptr;
   if (scaler.width() != width || scaler.height() != height) {
     scaler.resize(width, height);
     scaled.assign(size_t(width) * size_t(height), 0);
+    changes.forget();
   }
+  if (whole) changes.forget();
   // Red and blue change places: the blend treats them alike.
   for (size_t i = 0; i < visible_bytes; ++i) {
     uint32_t c = composed[i];
     swapped[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
   }
-  scaler.scale(swapped.data(), scaled.data(), width);
+  scaled_areas.assign(1, 0);
+  for (const pixel_area& source : changes.compare(swapped.data())) {
+    pixel_area out = scaler.covering(source);
+    if (out.empty()) continue;
+    scaler.scale(swapped.data(), out, scaled.data(), width);
+    scaled_areas.insert(scaled_areas.end(), {out.x, out.y, out.w, out.h});
+    ++scaled_areas[0];
+  }
   return scaled.data();
+}
+
+// The areas quorvel_web_scale drew last: their count, then x, y, width and height of each.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* quorvel_web_areas() {
+  return host::scaled_areas.data();
 }
 
 // The window's shaders for the page's WebGL: `which` 0 the vertex shader, 1 the fragment shader.
