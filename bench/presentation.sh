@@ -5,14 +5,15 @@
 #   bench/presentation.sh [BUILD_DIR]
 # Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key): headless,
 # beside a loop that only sleeps to the same retrace edges (bench/edge_sleep), the floor of its CPU;
-# in a window under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160 (a 4K screen in full screen),
-# beside a bare SDL loop (bench/bare_loop) at the same size, first with SDL's software renderer,
-# then with its OpenGL renderer (on Mesa's software rasteriser where there is no GPU), with the X
-# server's CPU for each; in pseudo-terminals (bench/terminal.sh). Then passes per second at the
+# in a window under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160 (a 4K screen in full screen):
+# as a user gets it, beside a bare SDL loop (bench/bare_loop) at the same size with SDL's software
+# renderer and with its OpenGL renderer (on Mesa's software rasteriser where there is no GPU),
+# then on the GPU path and the CPU path asked for, with the X server's CPU for each; in pseudo-terminals (bench/terminal.sh). Then passes per second at the
 # virtual clock beside the floor (bench/floor_loop: a pass's work with no machine behind it), and
 # the cost of recording a GIF and videos (bench/capture.sh).
-# Goals: window at most 0.7 x the bare loop's CPU in software, 701 of 701 frames at 2880 x 2160
-# with the worst interval under 20 ms; headless at most 0.3 % of a core; the virtual clock at least
+# Goals: the window as a user gets it at most 0.7 x the bare software loop's CPU with 701 of 701
+# frames at every size and the worst interval under 20 ms; the GPU path at most 1.2 x the bare
+# OpenGL loop; headless at most 0.3 % of a core; the virtual clock at least
 # 1,000,000 passes a second.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -82,20 +83,26 @@ echo "  a loop that only sleeps to the same retrace edges (bench/edge_sleep): $(
 
 if command -v Xvfb >/dev/null; then
   start_xvfb
-  for renderer in software opengl; do
-    x="DISPLAY=$xvfb_display SDL_RENDER_DRIVER=$renderer"
-    [ "$renderer" = software ] && x="$x SDL_FRAMEBUFFER_ACCELERATION=0"
-    for size in "2 640 480" "4 1280 960" "9 2880 2160"; do
-      set -- $size
-      # shellcheck disable=SC2086
-      show "window $2x$3 $renderer (Xvfb)" $x INTRO_DISPLAY=window INTRO_SCALE=$1
-      # shellcheck disable=SC2086
-      bare "$2" "$3" $x
-      echo "  bare SDL loop $2x$3 $renderer: $bare % of a core (+$bare_x % X);" \
-        "ours against it: $(echo "$ours $bare" | awk '{printf "%.2f x", $1 / $2}')," \
-        "without our start: $(echo "$ours $start_cpu $seconds $bare" |
-          awk '{printf "%.2f x", ($1 - 100 * $2 / $3) / $4}')"
-    done
+  ratio() { echo "$1 $2" | awk '{printf "%.2f x", $1 / $2}'; }
+  for size in "2 640 480" "4 1280 960" "9 2880 2160"; do
+    set -- $size
+    # The window as a user gets it (no SDL_RENDER_DRIVER: the path the window chooses) beside
+    # both bare loops; then the GPU path asked for (OpenGL) beside the bare OpenGL loop.
+    show "window $2x$3 default (Xvfb)" DISPLAY=$xvfb_display INTRO_DISPLAY=window INTRO_SCALE=$1
+    default=$ours
+    bare "$2" "$3" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+    bare_software=$bare
+    bare "$2" "$3" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=opengl
+    bare_gl=$bare
+    echo "  bare SDL loop $2x$3: software $bare_software %, OpenGL $bare_gl % of a core;" \
+      "the default against them: $(ratio "$default" "$bare_software") (goal at most 0.7)," \
+      "$(ratio "$default" "$bare_gl")"
+    show "window $2x$3 GPU path, SDL_RENDER_DRIVER=opengl (Xvfb)" DISPLAY=$xvfb_display \
+      SDL_RENDER_DRIVER=opengl INTRO_DISPLAY=window INTRO_SCALE=$1
+    echo "  the GPU path against the bare OpenGL loop: $(ratio "$ours" "$bare_gl") (goal at most 1.2)"
+    show "window $2x$3 CPU path, SDL_RENDER_DRIVER=software (Xvfb)" DISPLAY=$xvfb_display \
+      SDL_RENDER_DRIVER=software INTRO_DISPLAY=window INTRO_SCALE=$1
+    echo "  the CPU path against the bare software loop: $(ratio "$ours" "$bare_software")"
   done
   kill "$xvfb_pid"
   xvfb_pid=""

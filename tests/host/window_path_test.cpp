@@ -26,6 +26,10 @@ TEST(window_path, a_software_rasteriser_takes_the_cpu_path_unless_the_user_names
   const renderer_facts framebuffer_on = gl("llvmpipe (LLVM 15.0.6, 256 bits)", "", "opengl");
   const renderer_facts software_flag = gl("", "", "", "opengl", true);
   const renderer_facts gles = gl("Mali-G78", "", "", "opengles2");
+  renderer_facts no_device;
+  no_device.gpu_device = false;
+  renderer_facts named_without_device = named_opengl;
+  named_without_device.gpu_device = false;
   const path_case cases[] = {
       {"llvmpipe", gl("llvmpipe (LLVM 15.0.6, 256 bits)"), window_path::cpu,
        "OpenGL is llvmpipe: CPU path"},
@@ -48,6 +52,9 @@ TEST(window_path, a_software_rasteriser_takes_the_cpu_path_unless_the_user_names
        "SDL_FRAMEBUFFER_ACCELERATION=0: CPU path"},
       {"SDL_FRAMEBUFFER_ACCELERATION=opengl on llvmpipe", framebuffer_on, window_path::gpu,
        "SDL_FRAMEBUFFER_ACCELERATION=opengl: GPU path"},
+      {"no GPU device", no_device, window_path::cpu, "no GPU device: CPU path"},
+      {"SDL_RENDER_DRIVER=opengl without a GPU device", named_without_device, window_path::gpu,
+       "SDL_RENDER_DRIVER=opengl: GPU path"},
   };
   for (const path_case& c : cases) {
     path_choice got = choose_window_path(c.facts);

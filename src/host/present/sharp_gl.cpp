@@ -90,9 +90,10 @@ bool sharp_gl::compile(GLenum kind, const char* body, GLuint& shader, std::strin
   return false;
 }
 
+bool sharp_gl::load(std::string& why) { return load_functions(why); }
+
 bool sharp_gl::start(std::string& why) {
   stop();
-  if (!load_functions(why)) return false;
   GLuint vertex = 0, fragment = 0;
   bool compiled = compile(GL_VERTEX_SHADER, sharp_vertex_shader, vertex, why) &&
                   compile(GL_FRAGMENT_SHADER, sharp_fragment_shader, fragment, why);

@@ -14,7 +14,9 @@ namespace host {
 // of the bars. Runs in the window's OpenGL context, which is current around every call.
 class sharp_gl {
  public:
-  // Loads the functions and compiles the shaders; false with the reason.
+  // Loads the functions of the context current now; false with the reason.
+  bool load(std::string& why);
+  // Compiles the shaders and makes the texture (after load); false with the reason.
   bool start(std::string& why);
   void stop();
 

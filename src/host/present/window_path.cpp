@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace host {
 namespace {
@@ -34,6 +36,7 @@ path_choice choose_window_path(const renderer_facts& f) {
       return {window_path::gpu,
               "SDL_FRAMEBUFFER_ACCELERATION=" + f.framebuffer_hint + ": GPU path"};
   }
+  if (!f.gpu_device) return {window_path::cpu, "no GPU device: CPU path"};
   if (!f.renderer || f.software_flag || lower(f.name) == "software")
     return {window_path::cpu, "no accelerated renderer: CPU path"};
   std::string gl = lower(f.gl_renderer);
@@ -42,6 +45,17 @@ path_choice choose_window_path(const renderer_facts& f) {
       return {window_path::cpu, std::string("OpenGL is ") + rasteriser + ": CPU path"};
   return {window_path::gpu,
           f.name + (f.gl_renderer.empty() ? "" : " on " + f.gl_renderer) + ": GPU path"};
+}
+
+bool gpu_device_present() {
+#ifdef __linux__
+  std::error_code e;
+  bool dri =
+      std::filesystem::is_directory("/dev/dri", e) && !std::filesystem::is_empty("/dev/dri", e);
+  return dri || std::filesystem::exists("/dev/nvidia0", e);
+#else
+  return true;
+#endif
 }
 
 bool path_trial::presented(int64_t ns) {

@@ -21,7 +21,13 @@ struct renderer_facts {
   std::string name;                // its name ("opengl", "opengles2", ...)
   bool software_flag = false;      // it says SDL_RENDERER_SOFTWARE
   std::string gl_renderer;         // GL_RENDERER of its context, or "" (no OpenGL)
+  bool gpu_device = true;          // the system has a GPU's device (/dev/dri, /dev/nvidia0)
 };
+
+// Whether the system has a GPU's device at all. Without one OpenGL can only be the CPU's own
+// rasteriser, and the window does not make a context to ask it (that alone costs the first
+// frames on a software rasteriser).
+bool gpu_device_present();
 
 struct path_choice {
   window_path path;

@@ -31,19 +31,26 @@ bool cpu_path_asked_for() {
   return software_asked_for() || (framebuffer_off && !driver);
 }
 
+// OpenGL where the user named a driver, or where there is a GPU to ask.
+bool gl_wanted() {
+  return !cpu_path_asked_for() && (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || gpu_device_present());
+}
+
 }  // namespace
 
-uint32_t window_picture::window_flags() { return cpu_path_asked_for() ? 0 : SDL_WINDOW_OPENGL; }
+uint32_t window_picture::window_flags() { return gl_wanted() ? SDL_WINDOW_OPENGL : 0; }
 
 bool window_picture::attach(SDL_Window* window, std::string& why) {
   window_ = window;
   renderer_facts facts;
   facts.render_driver_hint = environment("SDL_RENDER_DRIVER");
   facts.framebuffer_hint = environment("SDL_FRAMEBUFFER_ACCELERATION");
-  bool gpu = attach_gl(why, facts);
+  facts.gpu_device = gpu_device_present();
+  bool gpu = gl_wanted() && attach_gl(why, facts);
   path_choice choice = choose_window_path(facts);
   chosen_because_ = choice.why;
   if (gpu && choice.path == window_path::cpu) drop_gl();
+  if (context_ && !start_gl(why)) chosen_because_ = "the shader failed: " + why + ": CPU path";
   if (!context_ && !attach_surface(why)) {
     detach();
     return false;
@@ -91,7 +98,7 @@ void window_picture::change_path() {
   } else {
     renderer_facts ignored;
     surface_ = nullptr;
-    if (!attach_gl(why, ignored) && !attach_surface(why)) return;
+    if (!(attach_gl(why, ignored) && start_gl(why)) && !attach_surface(why)) return;
   }
   describe();
   layout();
@@ -107,7 +114,7 @@ bool window_picture::attach_gl(std::string& why, renderer_facts& facts) {
   }
   // A slow screen must not hold the program up: no waiting for the display's refresh.
   SDL_GL_SetSwapInterval(0);
-  if (!gl_.start(why)) {
+  if (!gl_.load(why)) {
     drop_gl();
     return false;
   }
@@ -115,6 +122,13 @@ bool window_picture::attach_gl(std::string& why, renderer_facts& facts) {
   facts.name = "opengl";
   facts.gl_renderer = gl_.renderer();
   return true;
+}
+
+// The shaders are compiled only for the path taken: on a software rasteriser that is dear.
+bool window_picture::start_gl(std::string& why) {
+  if (gl_.start(why)) return true;
+  drop_gl();
+  return false;
 }
 
 bool window_picture::attach_surface(std::string& why) {

@@ -54,6 +54,7 @@ class window_picture {
 
  private:
   bool attach_gl(std::string& why, renderer_facts& facts);
+  bool start_gl(std::string& why);
   bool attach_surface(std::string& why);
   void drop_gl();
   void change_path();
