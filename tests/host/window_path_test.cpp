@@ -92,3 +92,26 @@ TEST(window_path, a_dear_first_second_tries_the_other_path_and_keeps_the_cheaper
   path_trial named(false);  // the user named the path: it is kept, however dear
   for (int i = 0; i < 1000; ++i) EXPECT_FALSE(named.presented(50 * ms));
 }
+
+// Whether to make an OpenGL context at all, before any renderer: the user's hints, then the device.
+TEST(window_path, an_opengl_context_is_made_only_where_it_can_be_the_gpu_path) {
+  struct ask_case {
+    const char* driver;
+    const char* framebuffer;
+    bool device;
+    bool ask;
+  };
+  const ask_case cases[] = {
+      {"", "", true, true},          {"", "", false, false},      {"software", "", true, false},
+      {"SOFTWARE", "", true, false}, {"opengl", "", false, true}, {"", "0", true, false},
+      {"", "false", true, false},    {"opengl", "0", true, true}, {"", "opengl", false, false},
+      {"", "1", true, true},
+  };
+  for (const ask_case& c : cases) {
+    renderer_facts f;
+    f.render_driver_hint = c.driver;
+    f.framebuffer_hint = c.framebuffer;
+    f.gpu_device = c.device;
+    EXPECT_EQ(gl_worth_asking(f), c.ask) << c.driver << " / " << c.framebuffer << " / " << c.device;
+  }
+}

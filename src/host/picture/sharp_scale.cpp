@@ -18,7 +18,7 @@ uint32_t sharp_scaler::blend(uint32_t x, uint32_t y, uint32_t w) {
 
 std::vector<sharp_scaler::tap> sharp_scaler::taps(int source, int target) {
   std::vector<tap> out(size_t(std::max(target, 0)));
-  int k = std::max(1, (target + source - 1) / source);  // the whole upscale factor
+  int k = whole_factor(source, target);
   int upscaled = source * k;
   for (int u = 0; u < target; ++u) {
     double p = (u + 0.5) * upscaled / target - 0.5;  // sample position among upscaled pixels

@@ -25,6 +25,11 @@ class sharp_scaler {
   };
   static std::vector<tap> taps(int source, int target);
 
+  // The whole upscale factor: the smallest that covers `target`, at least 1.
+  static int whole_factor(int source, int target) {
+    return target > source ? (target + source - 1) / source : 1;
+  }
+
   // Mixes two 0xFFRRGGBB colours, `weight` / 256 of y.
   static uint32_t blend(uint32_t x, uint32_t y, uint32_t weight);
 

@@ -126,9 +126,11 @@
         });
         return;
       }
-      quorvel.render = gl ? "cpu (the WebGL shader failed)" : "cpu (no WebGL)";
+      // A canvas keeps the one context it was given: after a failed shader nothing draws on it.
+      var failed = gl !== null;
       gl = null;
-      if (canvas.getContext("webgl")) return;  // the canvas is WebGL's: nothing else draws on it
+      quorvel.render = failed ? "none (the WebGL shader failed)" : "cpu (no WebGL)";
+      if (failed) return;
     }
     context2d = canvas.getContext("2d", { alpha: false });
   }

@@ -197,13 +197,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvel_web_shader(int which) {
 
 // The fragment shader's uniforms for a canvas of `width` x `height` that is all picture: place
 // (4 floats), then inverse_factor (2).
-extern "C" EMSCRIPTEN_KEEPALIVE const float* quorvel_web_place(int width, int height) {
+extern "C" EMSCRIPTEN_KEEPALIVE const host::sharp_uniforms* quorvel_web_place(int width,
+                                                                              int height) {
   static host::sharp_uniforms u;
   u = host::sharp_place(0, 0, width, height, height);
-  static float out[6];
-  std::memcpy(out, u.place, sizeof u.place);
-  std::memcpy(out + 4, u.inverse_factor, sizeof u.inverse_factor);
-  return out;
+  return &u;
 }
 
 // Called by the page for a touch on the picture while the program uses the mouse: `phase` 0 the

@@ -113,7 +113,6 @@ bool sharp_gl::start(std::string& why) {
   }
   if (vertex) gl.glDeleteShader(vertex);
   if (fragment) gl.glDeleteShader(fragment);
-  started_ = true;
   if (!linked) {
     stop();
     return false;
@@ -144,8 +143,6 @@ bool sharp_gl::start(std::string& why) {
 }
 
 void sharp_gl::stop() {
-  if (!started_) return;
-  started_ = false;
   if (corners_) gl.glDeleteBuffers(1, &corners_);
   if (texture_) gl.glDeleteTextures(1, &texture_);
   if (program_) gl.glDeleteProgram(program_);

@@ -30,7 +30,6 @@ class sharp_gl {
  private:
   bool compile(GLenum kind, const char* body, GLuint& shader, std::string& why);
 
-  bool started_ = false;
   GLuint program_ = 0, texture_ = 0, corners_ = 0;
   GLint place_ = -1, inverse_factor_ = -1;
   box laid_out_{0, 0, 0, 0};

@@ -2,6 +2,7 @@
 #include "present/sharp_shader.h"
 
 #include "host/vga.h"
+#include "picture/sharp_scale.h"
 
 namespace host {
 
@@ -32,7 +33,8 @@ void main() { gl_Position = vec4(corner, 0.0, 1.0); }
 // Across, the picture's column u (centre x + u + 0.5) samples (u + 0.5) * step - 0.5 with step
 // the upscaled width over the picture's; down, rows count from the top, so the sign turns.
 sharp_uniforms sharp_place(int x, int y, int w, int h, int out_h) {
-  int kx = (w + screen_width - 1) / screen_width, ky = (h + screen_height - 1) / screen_height;
+  int kx = sharp_scaler::whole_factor(screen_width, w);
+  int ky = sharp_scaler::whole_factor(screen_height, h);
   double sx = double(screen_width) * kx / w, sy = double(screen_height) * ky / h;
   double top = out_h - y;  // the picture's top edge, counted from the bottom
   return {{float(sx), float(-sy), float(-x * sx - 0.5), float(top * sy - 0.5)},

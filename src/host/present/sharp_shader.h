@@ -21,6 +21,7 @@ struct sharp_uniforms {
   float place[4];
   float inverse_factor[2];
 };
+static_assert(sizeof(sharp_uniforms) == 6 * sizeof(float), "the page reads it as six floats");
 sharp_uniforms sharp_place(int x, int y, int w, int h, int out_h);
 
 extern const char* const sharp_fragment_shader;

@@ -21,6 +21,12 @@ bool off(const std::string& hint) { return hint == "0" || lower(hint) == "false"
 
 }  // namespace
 
+bool gl_worth_asking(const renderer_facts& f) {
+  if (lower(f.render_driver_hint) == "software") return false;
+  if (f.render_driver_hint.empty() && off(f.framebuffer_hint)) return false;
+  return !f.render_driver_hint.empty() || f.gpu_device;
+}
+
 path_choice choose_window_path(const renderer_facts& f) {
   if (!f.render_driver_hint.empty()) {
     if (lower(f.render_driver_hint) == "software")

@@ -36,6 +36,11 @@ struct path_choice {
 
 path_choice choose_window_path(const renderer_facts& facts);
 
+// Whether an OpenGL context is worth making to ask (from the user's hints and the device alone,
+// before there is a renderer): not where the user named the CPU path, and without a GPU device
+// only where the user named a driver.
+bool gl_worth_asking(const renderer_facts& facts);
+
 // The first second on a path, watched: a path whose presenting costs more than a quarter of a
 // refresh is tried against the other, and the cheaper one kept. Fed the cost of every frame.
 class path_trial {

@@ -13,40 +13,31 @@
 namespace host {
 namespace {
 
-bool software_asked_for() {
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  return driver && SDL_strcasecmp(driver, "software") == 0;
-}
-
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
 
-bool cpu_path_asked_for() {
-  const char* framebuffer = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  bool framebuffer_off = framebuffer && (SDL_strcmp(framebuffer, "0") == 0 ||
-                                         SDL_strcasecmp(framebuffer, "false") == 0);
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  return software_asked_for() || (framebuffer_off && !driver);
-}
-
-// OpenGL where the user named a driver, or where there is a GPU to ask.
-bool gl_wanted() {
-  return !cpu_path_asked_for() && (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || gpu_device_present());
-}
-
-}  // namespace
-
-uint32_t window_picture::window_flags() { return gl_wanted() ? SDL_WINDOW_OPENGL : 0; }
-
-bool window_picture::attach(SDL_Window* window, std::string& why) {
-  window_ = window;
+// What the user set and the system has, before any renderer is made. Read from the environment,
+// not SDL's hints: the CPU path sets SDL_FRAMEBUFFER_ACCELERATION for itself.
+renderer_facts user_facts() {
   renderer_facts facts;
   facts.render_driver_hint = environment("SDL_RENDER_DRIVER");
   facts.framebuffer_hint = environment("SDL_FRAMEBUFFER_ACCELERATION");
   facts.gpu_device = gpu_device_present();
-  bool gpu = gl_wanted() && attach_gl(why, facts);
+  return facts;
+}
+
+}  // namespace
+
+uint32_t window_picture::window_flags() {
+  return gl_worth_asking(user_facts()) ? SDL_WINDOW_OPENGL : 0;
+}
+
+bool window_picture::attach(SDL_Window* window, std::string& why) {
+  window_ = window;
+  renderer_facts facts = user_facts();
+  bool gpu = gl_worth_asking(facts) && attach_gl(why, facts);
   path_choice choice = choose_window_path(facts);
   chosen_because_ = choice.why;
   if (gpu && choice.path == window_path::cpu) drop_gl();
