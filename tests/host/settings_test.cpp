@@ -31,13 +31,15 @@ TEST(settings, defaults_without_variables) {
   EXPECT_FALSE(s.stats);
   EXPECT_EQ(s.rate, record_rate::half);
   EXPECT_EQ(s.terminal, terminal_kind::automatic);
+  EXPECT_EQ(s.look, picture_look::automatic);
+  EXPECT_EQ(s.rate_kept, refresh_rate::dos);
 }
 
 TEST(settings, good_values) {
-  env = {
-      {"INTRO_DISPLAY", "headless"},   {"INTRO_SCALE", "16"},        {"INTRO_CLOCK", "virtual"},
-      {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"},     {"INTRO_STATS", "1"},
-      {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}, {"INTRO_TERMINAL", "sixel"}};
+  env = {{"INTRO_DISPLAY", "headless"},   {"INTRO_SCALE", "16"},        {"INTRO_CLOCK", "virtual"},
+         {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"},     {"INTRO_STATS", "1"},
+         {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}, {"INTRO_TERMINAL", "sixel"},
+         {"INTRO_LOOK", "crt"},           {"INTRO_RATE", "display"}};
   settings s;
   ASSERT_FALSE(parse_settings(lookup, s));
   EXPECT_EQ(s.display, display_kind::headless);
@@ -49,6 +51,8 @@ TEST(settings, good_values) {
   EXPECT_EQ(s.console, console_kind::dos);
   EXPECT_EQ(s.rate, record_rate::all);
   EXPECT_EQ(s.terminal, terminal_kind::sixel);
+  EXPECT_EQ(s.look, picture_look::crt);
+  EXPECT_EQ(s.rate_kept, refresh_rate::display);
 }
 
 TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
@@ -76,6 +80,8 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
       {"INTRO_STATS", "yes", "1"},
       {"INTRO_CONSOLE", "latin1", "utf8 or dos"},
       {"INTRO_TERMINAL", "iterm", "auto, blocks, sixel or kitty"},
+      {"INTRO_LOOK", "CRT", "auto, sharp or crt"},
+      {"INTRO_RATE", "60", "dos or display"},
   };
   for (const Case& c : cases) {
     env = {{c.variable, c.value}};

@@ -150,7 +150,7 @@ class Failures(unittest.TestCase):
 
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool"), "needs Xvfb and xdotool")
 class WindowScreenshot(unittest.TestCase):
-    def test_ctrl_f12_saves_the_frame_and_never_reaches_the_program(self):
+    def test_ctrl_f12_saves_the_windows_picture_and_never_reaches_the_program(self):
         xvfb, display = start_xvfb()
         self.addCleanup(xvfb.wait)
         self.addCleanup(xvfb.terminate)
@@ -194,7 +194,7 @@ class WindowScreenshot(unittest.TestCase):
             self.assertIn(("saved screenshot " + saved[0]).encode(), err)
             pixels = os.path.join(tmp, "shot.rgb")
             gifdump("png", os.path.join(tmp, saved[0]), pixels)
-            self.assertEqual(os.path.getsize(pixels), 320 * 200 * 3)
+            self.assertEqual(os.path.getsize(pixels), 320 * 240 * 3)  # the picture, 4:3
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 """The show in a real window of a real X server (Xvfb): a key sent to the window ends it, and a
 screenshot shows the picture the video window holds."""
+import math
 import os
 import shutil
 import subprocess
@@ -119,11 +120,11 @@ class SamePicture(XvfbTest):
     """The GPU way (OpenGL, here on Mesa's software rasteriser) and the window-surface way show the
     same picture, pixel for pixel within the rounding of a linear blend."""
 
-    def shots(self, tmp, pic, renderer, sizes):
+    def shots(self, tmp, pic, renderer, sizes, look="auto"):
         """The viewer showing `pic` with SDL_RENDER_DRIVER=`renderer`, photographed at each size;
         returns (RGB bytes per size, the stats line)."""
         env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2",
-                          INTRO_STATS="1", SDL_RENDER_DRIVER=renderer)
+                          INTRO_STATS="1", SDL_RENDER_DRIVER=renderer, INTRO_LOOK=look)
         env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
         if renderer == "opengl":
             # Mesa's OpenGL driver keeps a few bytes it never frees and is unloaded before a
@@ -143,6 +144,8 @@ class SamePicture(XvfbTest):
         self.assertIsNotNone(wid, "no viewer window appeared")
         pictures = []
         shot = os.path.join(tmp, renderer + ".png")
+        # At the screen's corner, so that a big window is photographed whole.
+        self.x("xdotool", "windowmove", "--sync", wid, "0", "0")
         for w, h in sizes:
             self.x("xdotool", "windowsize", "--sync", wid, str(w), str(h))
             # Photographed until two photographs agree: the fade-in is over, the size taken.
@@ -165,13 +168,20 @@ class SamePicture(XvfbTest):
 
     def test_the_gpu_and_the_window_surface_show_the_same_picture(self):
         # Whole multiples across, then seams both ways, then a window taller than 4:3.
-        sizes = [(640, 480), (500, 375), (420, 300), (400, 500)]
+        self.same_picture([(640, 480), (500, 375), (420, 300), (400, 500)], "sharp")
+
+    def test_both_ways_show_the_same_crt_look(self):
+        # 2.25, 1.875 and 0.75 rows a scan line: many rows cross the edge of two source rows.
+        self.same_picture([(1200, 900), (1000, 750), (400, 500)], "crt")
+
+    def same_picture(self, sizes, look):
         with tempfile.TemporaryDirectory() as tmp:
             pic = os.path.join(tmp, "seams.pic")
             write_picture(pic)
-            surface, stats = self.shots(tmp, pic, "software", sizes)
+            surface, stats = self.shots(tmp, pic, "software", sizes, look)
             self.assertIn("window surface", stats)
-            gpu, stats = self.shots(tmp, pic, "opengl", sizes)
+            self.assertIn(look + " look", stats.lower())
+            gpu, stats = self.shots(tmp, pic, "opengl", sizes, look)
             if "OpenGL scaling" not in stats:
                 self.skipTest("no OpenGL renderer here: " + stats)
             for (w, h), a, b in zip(sizes, surface, gpu):
@@ -190,6 +200,77 @@ class SamePicture(XvfbTest):
                     self.assertLessEqual(abs(left - (w - 1 - right)), 1, where)
                     self.assertLessEqual(abs(top - (h - 1 - bottom)), 1, where)
                     self.assertEqual(right - left + 1, min(w, h * 4 // 3), where)
+
+
+def strongest_period(values):
+    """The period at which `values` varies most strongly: from the largest term of its discrete
+    Fourier transform, the mean left out."""
+    n = len(values)
+    mean = sum(values) / n
+    best, best_power = 1, -1.0
+    for k in range(1, n // 2):
+        re = im = 0.0
+        step = 2 * math.pi * k / n
+        for y, v in enumerate(values):
+            re += (v - mean) * math.cos(step * y)
+            im -= (v - mean) * math.sin(step * y)
+        if re * re + im * im > best_power:
+            best, best_power = k, re * re + im * im
+    return n / best
+
+
+class CrtScreenshot(unittest.TestCase):
+    def test_ctrl_f12_at_2880_by_2160_shows_the_400_scan_lines(self):
+        xvfb, display = start_xvfb("2880x2160")
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        x = lambda *args: subprocess.run(args, env=dict(os.environ, DISPLAY=display),
+                                         capture_output=True, timeout=20)
+        with tempfile.TemporaryDirectory() as tmp:
+            pic = os.path.join(tmp, "grey.pic")
+            with open(pic, "wb") as f:  # every pixel entry 1, a mid grey
+                f.write(bytes(32) + bytes(3) + bytes((128, 128, 128)) + bytes(762) +
+                        bytes([1]) * 64000)
+            # No look asked for: a picture 2,160 pixels tall has room for the CRT's.
+            env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="9",
+                              INTRO_STATS="1")
+            proc = subprocess.Popen([os.path.join(EXAMPLES, "viewer"), pic], cwd=tmp,
+                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, env=env)
+            self.addCleanup(proc.kill)
+            wid = None
+            for _ in range(200):
+                ids = x("xdotool", "search", "--name", "^viewer$").stdout.split()
+                if ids or proc.poll() is not None:
+                    wid = ids[0].decode() if ids else None
+                    break
+                time.sleep(0.1)
+            self.assertIsNotNone(wid, "no viewer window appeared")
+            time.sleep(3)  # the fade-in is over
+            x("xdotool", "key", "--window", wid, "ctrl+F12")
+            saved = []
+            for _ in range(100):
+                saved = [n for n in os.listdir(tmp) if n.endswith(".png") and not n.startswith(".")]
+                if saved:
+                    break
+                time.sleep(0.1)
+            proc.stdin.write(b"\r")
+            proc.stdin.flush()
+            out, err = proc.communicate(timeout=30)
+            self.assertEqual(proc.returncode, 0, err)
+            self.assertIn(b"CRT look", err)
+            self.assertEqual(len(saved), 1, os.listdir(tmp))
+            shot = os.path.join(tmp, saved[0])
+            size = subprocess.run(["identify", "-format", "%w %h", shot], capture_output=True)
+            self.assertEqual(size.stdout, b"2880 2160")
+            rgb = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"],
+                                 capture_output=True).stdout
+            self.assertEqual(len(rgb), 2880 * 2160 * 3)
+            # Green's mean in each row, across the middle of the picture.
+            rows = [sum(rgb[(y * 2880 + x) * 3 + 1] for x in range(1000, 1900)) / 900
+                    for y in range(2160)]
+            self.assertAlmostEqual(strongest_period(rows), 2160 / 400, delta=0.05)
+            self.assertLess(min(rows), 0.85 * max(rows))  # darker between the lines
 
 
 class DisplayLost(unittest.TestCase):

@@ -14,6 +14,11 @@ enum class console_kind { utf8, dos };
 // How the terminal display draws: what the terminal answers it can show, block glyphs, or pixels.
 enum class terminal_kind { automatic, blocks, sixel, kitty };
 enum class record_rate { half, all };  // of a GIF: every other retrace, or every one
+// How the window and the page draw the picture: sharp pixels, a VGA monitor's look, or the
+// monitor's where the picture is big enough to show it.
+enum class picture_look { automatic, sharp, crt };
+// The adapter's refresh: DOS's 70.086 Hz, or the display's own, so that every frame shows once.
+enum class refresh_rate { dos, display };
 
 // A key typed when retrace `frame` starts: an ASCII code, or ascii 0 and a scan code.
 struct scripted_key {
@@ -45,6 +50,8 @@ struct settings {
   bool stats = false;
   console_kind console = console_kind::utf8;
   terminal_kind terminal = terminal_kind::automatic;  // INTRO_TERMINAL
+  picture_look look = picture_look::automatic;        // INTRO_LOOK
+  refresh_rate rate_kept = refresh_rate::dos;         // INTRO_RATE
 };
 
 }  // namespace host

@@ -203,6 +203,12 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
   if (auto e = parse_choice(lookup, "INTRO_TERMINAL", {"auto", "blocks", "sixel", "kitty"}, chosen))
     return e;
   if (chosen >= 0) out.terminal = terminal_kind(chosen);
+
+  if (auto e = parse_choice(lookup, "INTRO_LOOK", {"auto", "sharp", "crt"}, chosen)) return e;
+  if (chosen >= 0) out.look = picture_look(chosen);
+
+  if (auto e = parse_choice(lookup, "INTRO_RATE", {"dos", "display"}, chosen)) return e;
+  if (chosen >= 0) out.rate_kept = refresh_rate(chosen);
   return std::nullopt;
 }
 

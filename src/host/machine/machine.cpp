@@ -115,10 +115,9 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
     return terminal ? make_terminal_presenter(s.terminal, s.stats) : make_headless_presenter();
   }
   window_links links;
-  links.last_frame = last_presented_frame;
   links.display_lost = display_lost;
-  return make_window_presenter(s.scale,
-                               window_title.empty() ? program_name() : window_title.c_str(), links);
+  return make_window_presenter(s, window_title.empty() ? program_name() : window_title.c_str(),
+                               links);
 }
 
 // What the rooms below need of one another, which they do not see.
@@ -308,9 +307,6 @@ void machine_nap_until(dots t) {
 
 const settings& machine_settings() { return current; }
 
-bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours) {
-  return monitor.last_frame(pixels, colours);
-}
 int64_t frames_presented() { return monitor.presented(); }
 
 }  // namespace host

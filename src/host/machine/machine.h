@@ -10,8 +10,6 @@ namespace host {
 
 const settings& machine_settings();
 
-// The 64,000 pixels and the colours of the frame presented last; false before the first.
-bool last_presented_frame(const uint8_t*& pixels, const uint32_t*& colours);
 int64_t frames_presented();
 
 }  // namespace host

@@ -12,22 +12,17 @@
 
 namespace host {
 
-bool write_png(output_file& out, const uint8_t* pixels, const uint32_t* colours, std::string& why) {
-  std::vector<uint8_t> rgb(visible_bytes * 3);
-  for (size_t i = 0; i < visible_bytes; ++i) {
-    uint32_t c = colours[pixels[i]];
-    rgb[3 * i] = uint8_t(c >> 16);
-    rgb[3 * i + 1] = uint8_t(c >> 8);
-    rgb[3 * i + 2] = uint8_t(c);
-  }
+namespace {
+
+bool write_rgb(output_file& out, const std::vector<uint8_t>& rgb, int width, int height,
+               std::string& why) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = screen_width;
-  image.height = screen_height;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
   image.format = PNG_FORMAT_RGB;
-  bool written =
-      png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 3 * screen_width, nullptr);
+  bool written = png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 3 * width, nullptr);
   if (!written) {
     why = image.message;
     out.note_write_error(errno ? errno : EIO);
@@ -39,6 +34,29 @@ bool write_png(output_file& out, const uint8_t* pixels, const uint32_t* colours,
     return false;
   }
   return written;
+}
+
+void put_rgb(uint32_t c, uint8_t* to) {
+  to[0] = uint8_t(c >> 16);
+  to[1] = uint8_t(c >> 8);
+  to[2] = uint8_t(c);
+}
+
+}  // namespace
+
+bool write_png(output_file& out, const uint8_t* pixels, const uint32_t* colours, std::string& why) {
+  std::vector<uint8_t> rgb(visible_bytes * 3);
+  for (size_t i = 0; i < visible_bytes; ++i) put_rgb(colours[pixels[i]], &rgb[3 * i]);
+  return write_rgb(out, rgb, screen_width, screen_height, why);
+}
+
+bool write_png_picture(const std::string& path, const uint32_t* picture, int width, int height,
+                       std::string& why) {
+  output_file out;
+  if (!out.open(path, why)) return false;
+  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+  for (size_t i = 0; i < size_t(width) * size_t(height); ++i) put_rgb(picture[i], &rgb[3 * i]);
+  return write_rgb(out, rgb, width, height, why);
 }
 
 bool write_png(const std::string& path, const uint8_t* pixels, const uint32_t* colours,

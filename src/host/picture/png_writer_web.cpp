@@ -16,4 +16,9 @@ bool write_png(output_file& out, const uint8_t*, const uint32_t*, std::string& w
   return false;
 }
 
+bool write_png_picture(const std::string&, const uint32_t*, int, int, std::string& why) {
+  why = "a page cannot write pictures";
+  return false;
+}
+
 }  // namespace host

@@ -71,12 +71,12 @@ void watch_x_connection() {
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 
-// Ctrl+F12: the frame presented last, as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current
-// directory; the milliseconds keep two presses in a second apart.
-void save_screenshot(const std::string& name) {
-  const uint8_t* pixels;
-  const uint32_t* colours;
-  if (!machine.last_frame || !machine.last_frame(pixels, colours)) return;
+// Ctrl+F12: the picture as the window shows it (its size, its look, the cursor), as
+// NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current directory; the milliseconds keep two
+// presses in a second apart.
+void save_screenshot(const std::string& name, const std::vector<uint32_t>& picture, int width,
+                     int height) {
+  if (picture.empty()) return;
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   tm local;
@@ -87,7 +87,7 @@ void save_screenshot(const std::string& name) {
   std::snprintf(file, sizeof file, "-%s-%03ld.png", stamp, now.tv_nsec / 1'000'000);
   std::string path = name + file;
   std::string why;
-  if (write_png(path, pixels, colours, why))
+  if (write_png_picture(path, picture.data(), width, height, why))
     host_error("saved screenshot " + path);
   else
     host_error("cannot write screenshot " + path + ": " + why);
@@ -95,7 +95,8 @@ void save_screenshot(const std::string& name) {
 
 class window_presenter final : public presenter {
  public:
-  window_presenter(int scale, const char* title) : scale_(scale), title_(title) {}
+  window_presenter(const settings& s, const char* title)
+      : scale_(s.scale), title_(title), drawing_(s.look) {}
   ~window_presenter() override { close(); }
 
   void open() override {
@@ -125,6 +126,7 @@ class window_presenter final : public presenter {
       return;
     }
     compose_frame(pixels, colours, frame_);
+    presented_ = true;
     drawing_.draw(frame_);
     bool cursor = mouse_cursor_shown();
     if (cursor != system_pointer_hidden_) {
@@ -133,7 +135,6 @@ class window_presenter final : public presenter {
     }
   }
 
-  bool needs_last_frame() const override { return true; }  // Ctrl+F12
   std::string description() const override { return "window, " + drawing_.description(); }
 
   void pump() override {
@@ -262,7 +263,7 @@ class window_presenter final : public presenter {
         break;
       }
       case window_key_action::save_screenshot:
-        save_screenshot(title_);
+        if (presented_) save_screenshot(title_, drawing_.shown(frame_), picture_.w, picture_.h);
         break;
       case window_key_action::none:
         break;
@@ -275,7 +276,8 @@ class window_presenter final : public presenter {
   window_picture drawing_;
   const SDL_Rect& picture_ = drawing_.picture();  // where the picture lies, in output pixels
   uint32_t frame_[visible_bytes];  // the frame as presented: through the palette, with the cursor
-  uint16_t buttons_ = 0;           // the real mouse's, as the driver's bits
+  bool presented_ = false;
+  uint16_t buttons_ = 0;  // the real mouse's, as the driver's bits
   bool system_pointer_hidden_ = false;
   SDL_Point warped_to_{};  // in window points
   bool warp_pending_ = false;
@@ -309,10 +311,10 @@ bool window_display_available(std::string& why) {
   return true;
 }
 
-std::unique_ptr<presenter> make_window_presenter(int scale, const char* title,
+std::unique_ptr<presenter> make_window_presenter(const settings& s, const char* title,
                                                  const window_links& links) {
   machine = links;
-  return std::make_unique<window_presenter>(scale, title);
+  return std::make_unique<window_presenter>(s, title);
 }
 
 void window_shutdown() {

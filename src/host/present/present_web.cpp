@@ -127,7 +127,8 @@ class page_presenter final : public presenter {
 }  // namespace
 
 // The page's monitor is the only screen there is: every display setting shows on it.
-std::unique_ptr<presenter> make_window_presenter(int, const char*, const window_links&) {
+std::unique_ptr<presenter> make_window_presenter(const settings&, const char*,
+                                                 const window_links&) {
   return std::make_unique<page_presenter>();
 }
 std::unique_ptr<presenter> make_terminal_presenter(terminal_kind, bool) {

@@ -44,9 +44,6 @@ class presenter {
   // needs. Whether present() shows anything: if not (headless), the machine spares itself the
   // palette conversion and the call.
   virtual bool shows_frames() const { return true; }
-  // Whether the presenter may ask for the last presented frame (a screenshot key): the machine
-  // then keeps a copy of every frame it presents.
-  virtual bool needs_last_frame() const { return false; }
   // Where the frames go, for the stats line; empty says nothing.
   virtual std::string description() const { return {}; }
 
@@ -56,8 +53,6 @@ class presenter {
 
 // What the window needs of the machine, which it does not see; the machine fills it in.
 struct window_links {
-  // The frame presented last, for the screenshot key; false before the first.
-  bool (*last_frame)(const uint8_t*& pixels, const uint32_t*& colours) = nullptr;
   // The window's display went away (the X server ended): the program ends as on a hang-up,
   // without another word to the display. Never returns.
   void (*display_lost)() = nullptr;
@@ -69,8 +64,8 @@ std::unique_ptr<presenter> make_headless_presenter();
 // (INTRO_TERMINAL), and with a line of what was sent at the end if `stats`.
 std::unique_ptr<presenter> make_terminal_presenter(terminal_kind drawing, bool stats);
 
-// SDL2 window. `scale` is the initial size in multiples of 320 x 240, 0 to fit the screen.
-std::unique_ptr<presenter> make_window_presenter(int scale, const char* title,
+// SDL2 window, as the settings have it: its first size (scale), its look, the refresh kept.
+std::unique_ptr<presenter> make_window_presenter(const settings& s, const char* title,
                                                  const window_links& links);
 
 // Whether a window can be opened here; if not, `why` says what SDL said.

@@ -3,13 +3,17 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "host/vga.h"
+#include "present/crt_shader.h"
 #include "present/sharp_shader.h"
 
 namespace host {
 
 // OpenGL 2.0's functions, as the context's driver gives them.
 #define SHARP_GL_FUNCTIONS(X)                                    \
+  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
   X(decltype(&::glBindTexture), glBindTexture)                   \
   X(decltype(&::glClear), glClear)                               \
   X(decltype(&::glClearColor), glClearColor)                     \
@@ -43,6 +47,7 @@ namespace host {
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                       \
   X(PFNGLUNIFORM1IPROC, glUniform1i)                             \
   X(PFNGLUNIFORM2FVPROC, glUniform2fv)                           \
+  X(PFNGLUNIFORM3FVPROC, glUniform3fv)                           \
   X(PFNGLUNIFORM4FVPROC, glUniform4fv)                           \
   X(PFNGLUSEPROGRAMPROC, glUseProgram)                           \
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)
@@ -92,43 +97,64 @@ bool sharp_gl::compile(GLenum kind, const char* body, GLuint& shader, std::strin
 
 bool sharp_gl::load(std::string& why) { return load_functions(why); }
 
-bool sharp_gl::start(std::string& why) {
-  stop();
+bool sharp_gl::link(look_program& program, const char* fragment_text, std::string& why) {
   GLuint vertex = 0, fragment = 0;
   bool compiled = compile(GL_VERTEX_SHADER, sharp_vertex_shader, vertex, why) &&
-                  compile(GL_FRAGMENT_SHADER, sharp_fragment_shader, fragment, why);
+                  compile(GL_FRAGMENT_SHADER, fragment_text, fragment, why);
   GLint linked = GL_FALSE;
   if (compiled) {
-    program_ = gl.glCreateProgram();
-    gl.glAttachShader(program_, vertex);
-    gl.glAttachShader(program_, fragment);
-    gl.glBindAttribLocation(program_, corner_attribute, "corner");
-    gl.glLinkProgram(program_);
-    gl.glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    program.id = gl.glCreateProgram();
+    gl.glAttachShader(program.id, vertex);
+    gl.glAttachShader(program.id, fragment);
+    gl.glBindAttribLocation(program.id, corner_attribute, "corner");
+    gl.glLinkProgram(program.id);
+    gl.glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
     if (!linked) {
       char log[512] = "";
-      gl.glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+      gl.glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
       why = std::string("the picture's shaders do not link: ") + log;
     }
   }
   if (vertex) gl.glDeleteShader(vertex);
   if (fragment) gl.glDeleteShader(fragment);
   if (!linked) {
-    stop();
+    if (program.id) gl.glDeleteProgram(program.id);
+    program = {};
     return false;
   }
-  gl.glUseProgram(program_);
-  gl.glUniform1i(gl.glGetUniformLocation(program_, "frame"), 0);
-  place_ = gl.glGetUniformLocation(program_, "place");
-  inverse_factor_ = gl.glGetUniformLocation(program_, "inverse_factor");
+  gl.glUseProgram(program.id);
+  gl.glUniform1i(gl.glGetUniformLocation(program.id, "frame"), 0);
+  gl.glUniform1i(gl.glGetUniformLocation(program.id, "rows"), 1);
+  program.place = gl.glGetUniformLocation(program.id, "place");
+  program.inverse_factor = gl.glGetUniformLocation(program.id, "inverse_factor");
+  program.picture = gl.glGetUniformLocation(program.id, "picture");
+  program.laid_out = {0, 0, 0, 0};
+  return true;
+}
 
-  gl.glGenTextures(1, &texture_);
-  gl.glBindTexture(GL_TEXTURE_2D, texture_);
-  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+namespace {
+
+GLuint make_texture(GLenum unit, GLint filter) {
+  GLuint texture = 0;
+  gl.glActiveTexture(unit);
+  gl.glGenTextures(1, &texture);
+  gl.glBindTexture(GL_TEXTURE_2D, texture);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+}  // namespace
+
+bool sharp_gl::start(bool crt, std::string& why) {
+  stop();
+  if (!link(looks_[crt], crt ? crt_fragment_shader() : sharp_fragment_shader, why)) return false;
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  rows_ = make_texture(GL_TEXTURE1, GL_NEAREST);
+  rows_height_ = 0;
+  texture_ = make_texture(GL_TEXTURE0, GL_LINEAR);  // unit 0 stays the active one
   gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, screen_width, screen_height, 0, GL_RGBA,
                   GL_UNSIGNED_BYTE, nullptr);
 
@@ -138,15 +164,18 @@ bool sharp_gl::start(std::string& why) {
   gl.glVertexAttribPointer(corner_attribute, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   gl.glEnableVertexAttribArray(corner_attribute);
   gl.glClearColor(0, 0, 0, 1);
-  laid_out_ = {0, 0, 0, 0};
   return true;
 }
 
 void sharp_gl::stop() {
   if (corners_) gl.glDeleteBuffers(1, &corners_);
   if (texture_) gl.glDeleteTextures(1, &texture_);
-  if (program_) gl.glDeleteProgram(program_);
-  corners_ = texture_ = program_ = 0;
+  if (rows_) gl.glDeleteTextures(1, &rows_);
+  for (look_program& p : looks_) {
+    if (p.id) gl.glDeleteProgram(p.id);
+    p = {};
+  }
+  corners_ = texture_ = rows_ = 0;
 }
 
 std::string sharp_gl::renderer() const {
@@ -154,17 +183,36 @@ std::string sharp_gl::renderer() const {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 
-void sharp_gl::draw(const uint32_t* frame, const box& picture, int out_w, int out_h) {
-  if (!program_) return;
-  if (picture.x != laid_out_.x || picture.y != laid_out_.y || picture.w != laid_out_.w ||
-      picture.h != laid_out_.h || out_h != out_h_) {
-    laid_out_ = picture;
-    out_h_ = out_h;
-    sharp_uniforms u = sharp_place(picture.x, picture.y, picture.w, picture.h, out_h);
-    gl.glUniform4fv(place_, 1, u.place);
-    gl.glUniform2fv(inverse_factor_, 1, u.inverse_factor);
+void sharp_gl::lay_out(look_program& program, const box& picture, int out_h, bool crt) {
+  program.laid_out = picture;
+  program.out_h = out_h;
+  crt_uniforms u = crt_place(picture.x, picture.y, picture.w, picture.h, out_h);
+  gl.glUniform4fv(program.place, 1, u.sharp.place);
+  gl.glUniform2fv(program.inverse_factor, 1, u.sharp.inverse_factor);
+  if (!crt) return;
+  gl.glUniform3fv(program.picture, 1, u.picture);
+  if (rows_height_ == picture.h) return;
+  rows_height_ = picture.h;
+  std::vector<uint8_t> table = crt_table(picture.h);
+  gl.glActiveTexture(GL_TEXTURE1);
+  gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, crt_table_width, crt_table_height(picture.h), 0,
+                  GL_RGBA, GL_UNSIGNED_BYTE, table.data());
+  gl.glActiveTexture(GL_TEXTURE0);
+}
+
+void sharp_gl::draw(const uint32_t* frame, const box& picture, int out_w, int out_h, bool crt) {
+  look_program& program = looks_[crt];
+  if (!program.id) {
+    std::string why;
+    if (!texture_ || !link(program, crt ? crt_fragment_shader() : sharp_fragment_shader, why))
+      return;
   }
-  // The bytes of 0xFFRRGGBB are B, G, R, A: the shader takes them the other way round.
+  gl.glUseProgram(program.id);
+  const box& l = program.laid_out;
+  if (picture.x != l.x || picture.y != l.y || picture.w != l.w || picture.h != l.h ||
+      out_h != program.out_h || (crt && rows_height_ != picture.h))
+    lay_out(program, picture, out_h, crt);
+  // The bytes of 0xFFRRGGBB are B, G, R, A: the shaders take them the other way round.
   gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA, GL_UNSIGNED_BYTE,
                      frame);
   gl.glViewport(0, 0, out_w, out_h);

@@ -24,8 +24,6 @@ struct sharp_uniforms {
 static_assert(sizeof(sharp_uniforms) == 6 * sizeof(float), "the page reads it as six floats");
 sharp_uniforms sharp_place(int x, int y, int w, int h, int out_h);
 
-extern const char* const sharp_fragment_shader;
-
 // A vertex shader that draws a quad given as `corner` in clip coordinates.
 extern const char* const sharp_vertex_shader;
 

@@ -49,14 +49,13 @@ bool window_picture::attach(SDL_Window* window, std::string& why) {
   // A path that was not named by the user is watched for its first second (path_trial).
   trial_ = path_trial(facts.render_driver_hint.empty() && facts.framebuffer_hint.empty() &&
                       (gpu || choice.path == window_path::cpu));
-  describe();
-  layout();
+  layout();  // and describes the path
   return true;
 }
 
 void window_picture::describe() {
   description_ = context_ ? "OpenGL scaling on the GPU" : "window surface scaled on the CPU";
-  description_ += " (" + chosen_because_;
+  description_ += std::string(crt() ? ", CRT look" : ", sharp look") + " (" + chosen_because_;
   char figures[128];
   if (trial_.second_cost_ns() > 0)
     std::snprintf(figures, sizeof figures,
@@ -91,8 +90,7 @@ void window_picture::change_path() {
     surface_ = nullptr;
     if (!(attach_gl(why, ignored) && start_gl(why)) && !attach_surface(why)) return;
   }
-  describe();
-  layout();
+  layout();  // and describes the path
 }
 
 bool window_picture::attach_gl(std::string& why, renderer_facts& facts) {
@@ -117,7 +115,7 @@ bool window_picture::attach_gl(std::string& why, renderer_facts& facts) {
 
 // The shaders are compiled only for the path taken: on a software rasteriser that is dear.
 bool window_picture::start_gl(std::string& why) {
-  if (gl_.start(why)) return true;
+  if (gl_.start(look_ == picture_look::crt, why)) return true;
   drop_gl();
   return false;
 }
@@ -166,9 +164,11 @@ void window_picture::layout() {
   if (context_) {
     output_w_ = w;
     output_h_ = h;
+    describe();
     return;
   }
-  scaler_.resize(pw, ph);
+  scaler_.resize(pw, ph, look_);
+  describe();
   const SDL_PixelFormat* f = surface_->format;
   surface_direct_ =
       f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
@@ -193,7 +193,7 @@ void window_picture::draw(const uint32_t* frame) {
 }
 
 void window_picture::draw_on_gpu(const uint32_t* frame) {
-  gl_.draw(frame, {picture_.x, picture_.y, picture_.w, picture_.h}, output_w_, output_h_);
+  gl_.draw(frame, {picture_.x, picture_.y, picture_.w, picture_.h}, output_w_, output_h_, crt());
   SDL_GL_SwapWindow(window_);
 }
 
@@ -223,6 +223,15 @@ void window_picture::draw_on_surface(const uint32_t* frame,
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
+}
+
+std::vector<uint32_t> window_picture::shown(const uint32_t* frame) const {
+  std::vector<uint32_t> out(size_t(std::max(picture_.w, 0)) * size_t(std::max(picture_.h, 0)));
+  if (out.empty()) return out;
+  look_scaler scaler;
+  scaler.resize(picture_.w, picture_.h, look_);
+  scaler.scale(frame, {0, 0, picture_.w, picture_.h}, out.data(), picture_.w);
+  return out;
 }
 
 void window_picture::scale_on_surface(const uint32_t* frame, pixel_area out) {

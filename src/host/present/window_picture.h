@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/sharp_scale.h"
+#include "picture/crt_look.h"
 #include "present/frame_changes.h"
 #include "present/sharp_gl.h"
 #include "present/window_path.h"
@@ -20,9 +20,12 @@ namespace host {
 //   picture (sharp_gl.h). The CPU's work a frame does not grow with the window.
 // - software: the sharp scaler writes straight into the window's own surface, only where the
 //   frame changed, and only those rectangles go to the display.
-// Both show the same picture: the 4:3 shape, letterboxed in black.
+// Both show the same picture: the 4:3 shape, letterboxed in black, sharp or with the CRT look
+// (picture/crt_look.h) as the look asked for and the picture's size decide.
 class window_picture {
  public:
+  explicit window_picture(picture_look look) : look_(look) {}
+
   // The flags the window is to be made with: OpenGL's unless the user asked for the CPU path.
   static uint32_t window_flags();
 
@@ -48,6 +51,12 @@ class window_picture {
   // Where the picture lies, in output pixels, and the size of the output.
   const SDL_Rect& picture() const { return picture_; }
   bool output_size(int& w, int& h) const;
+
+  // Whether the picture has the CRT look now.
+  bool crt() const { return crt_look_taken(look_, picture_.h); }
+
+  // The picture of `frame` as the window shows it: picture().w x picture().h of 0xFFRRGGBB.
+  std::vector<uint32_t> shown(const uint32_t* frame) const;
 
   // What draws the picture, for the stats line.
   const std::string& description() const { return description_; }
@@ -75,7 +84,8 @@ class window_picture {
   std::vector<SDL_Rect> rects_;
   int drawn_rows_ = 0;  // rows of the surface drawn since it was new or lost
   SDL_Rect picture_{};
-  sharp_scaler scaler_;
+  picture_look look_;
+  look_scaler scaler_;
   frame_changes changes_;
   std::string description_;
   std::string chosen_because_;  // why the path in use is the one (window_path.h)

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+#include "picture/crt_look.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "host/vga.h"
+
+namespace host {
+namespace {
+
+// The beam's profile across a line: a bell around the line's middle, this wide.
+constexpr double beam_width = 0.3;
+constexpr double gamma = 2.2;
+
+double bell(double t) { return std::exp(-0.5 * (t - 0.5) * (t - 0.5) / (beam_width * beam_width)); }
+
+// The bell's integral from the line's start to t (0-1), and over the whole line.
+double bell_integral(double t) {
+  const double s = beam_width * std::sqrt(2.0);
+  return beam_width * std::sqrt(M_PI / 2) * (std::erf((t - 0.5) / s) + std::erf(0.5 / s));
+}
+const double bell_mean = bell_integral(1.0);
+
+// The beam's light from the first line's start to `v` lines down.
+double beam_integral(double v) {
+  double line = std::floor(v);
+  return line + bell_integral(v - line) / bell_mean;
+}
+
+uint8_t byte_of(double x) { return uint8_t(std::clamp(std::lround(x * 255), 0L, 255L)); }
+
+// Linear light to 8 bits by a table over 0-1 fine enough for the darkest steps.
+constexpr int encode_steps = 1 << 16;
+
+struct transfer_tables {
+  std::array<float, 256> decode;
+  std::vector<uint8_t> encode;
+  transfer_tables() : encode(encode_steps + 1) {
+    for (int v = 0; v < 256; ++v) decode[size_t(v)] = float(crt_decode(v));
+    for (int i = 0; i <= encode_steps; ++i)
+      encode[size_t(i)] = uint8_t(crt_encode(double(i) / encode_steps));
+  }
+  uint8_t encoded(float linear) const {
+    return encode[size_t(std::clamp(linear, 0.0f, 1.0f) * encode_steps + 0.5f)];
+  }
+};
+
+const transfer_tables& transfer() {
+  static const transfer_tables tables;
+  return tables;
+}
+
+uint32_t channel(uint32_t colour, int c) { return colour >> (16 - 8 * c) & 0xFFu; }
+
+}  // namespace
+
+double crt_beam(double t) { return bell(t) / bell_mean; }
+
+double crt_decode(int value) { return std::pow(value / 255.0, gamma); }
+
+int crt_encode(double linear) {
+  return int(std::lround(255 * std::pow(std::clamp(linear, 0.0, 1.0), 1 / gamma)));
+}
+
+// Output row y spans lines [v0, v1); the first source row's lines end at vb.
+std::vector<crt_row> crt_rows(int height) {
+  std::vector<crt_row> rows(size_t(std::max(height, 0)));
+  const double span = double(crt_scan_lines) / std::max(height, 1);
+  for (int y = 0; y < height; ++y) {
+    double v0 = y * span, v1 = (y + 1) * span;
+    int a = std::min(int(v0) / 2, screen_height - 1);
+    double vb = std::min(v1, 2.0 * (a + 1));
+    crt_row& r = rows[size_t(y)];
+    r.source = uint8_t(a);
+    r.beam_a = byte_of((beam_integral(vb) - beam_integral(v0)) / span / 2);
+    r.share_a = byte_of((vb - v0) / span);
+    r.beam_b = r.share_a == 255 ? 0 : byte_of((beam_integral(v1) - beam_integral(vb)) / span / 2);
+  }
+  return rows;
+}
+
+void crt_scaler::resize(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  columns_ = sharp_scaler::taps(screen_width, width_);
+  rows_ = crt_rows(height_);
+  for (wide_row& w : wide_) w.pixels.assign(size_t(width_), 0);
+  // A table for each beam value of the rows that show one source row.
+  lit_.clear();
+  lit_at_.assign(256, -1);
+  for (const crt_row& r : rows_) {
+    if (r.share_a != 255 || lit_at_[r.beam_a] >= 0) continue;
+    lit_at_[r.beam_a] = int(lit_.size());
+    double beam = r.beam_a * 2 / 255.0;
+    for (int channel : {0, 1})  // column 0's own colour, red, and another
+      for (int v = 0; v < 256; ++v)
+        lit_.push_back(
+            uint8_t(crt_encode(crt_masked(crt_light(crt_decode(v), beam, 1.0), 0, channel))));
+  }
+}
+
+pixel_area crt_scaler::covering(pixel_area source) const {
+  if (source.empty()) return {};
+  int first = source.y, last = source.y + source.h - 1;
+  // Rows never go back: those reading first..last are one run, as the scaler's taps.
+  auto lo = std::partition_point(rows_.begin(), rows_.end(), [&](const crt_row& r) {
+    return r.source + (r.share_a != 255) < first;
+  });
+  auto hi =
+      std::partition_point(lo, rows_.end(), [&](const crt_row& r) { return r.source <= last; });
+  auto left = std::partition_point(columns_.begin(), columns_.end(),
+                                   [&](const sharp_scaler::tap& t) { return t.b < source.x; });
+  auto right = std::partition_point(left, columns_.end(), [&](const sharp_scaler::tap& t) {
+    return t.a <= source.x + source.w - 1;
+  });
+  pixel_area out{int(left - columns_.begin()), int(lo - rows_.begin()), int(right - left),
+                 int(hi - lo)};
+  return out.empty() ? pixel_area{} : out;
+}
+
+const crt_scaler::wide_row& crt_scaler::widen(const uint32_t* frame, int source_row,
+                                              pixel_area area, const wide_row* keep) {
+  for (wide_row& w : wide_)
+    if (w.source == source_row) return w;
+  wide_row& w = &wide_[0] == keep ? wide_[1] : wide_[0];
+  w.source = source_row;
+  const transfer_tables& t = transfer();
+  const uint32_t* src = frame + source_row * screen_width;
+  uint32_t* dst = w.pixels.data();
+  for (int x = area.x; x < area.x + area.w; ++x) {
+    const sharp_scaler::tap& c = columns_[size_t(x)];
+    uint32_t p = src[c.a], q = src[c.b];
+    if (c.weight == 0 || p == q) {
+      dst[x] = p;
+      continue;
+    }
+    float wb = c.weight / 256.0f, wa = 1 - wb;
+    uint32_t mixed = 0xFF000000u;
+    for (int ch = 0; ch < 3; ++ch)
+      mixed |= uint32_t(t.encoded(t.decode[channel(p, ch)] * wa + t.decode[channel(q, ch)] * wb))
+               << (16 - 8 * ch);
+    dst[x] = mixed;
+  }
+  w.run_ends.clear();
+  for (int x = area.x + 1; x <= area.x + area.w; ++x)
+    if (x == area.x + area.w || dst[x] != dst[x - 1]) w.run_ends.push_back(x);
+  return w;
+}
+
+namespace {
+
+// out[x..end) from the three colours of the mask's columns, lit[x mod 3] at x; a long run in
+// copies of a pattern of twelve, which the compiler makes wide stores of.
+void fill_run(uint32_t* out, int x, int end, const uint32_t lit[3]) {
+  constexpr int pattern_size = 12;
+  int phase = x % 3;
+  if (end - x >= pattern_size) {
+    uint32_t pattern[pattern_size];
+    for (int i = 0; i < pattern_size; i += 3) {
+      pattern[i] = lit[phase];
+      pattern[i + 1] = lit[phase == 2 ? 0 : phase + 1];
+      pattern[i + 2] = lit[phase == 0 ? 2 : phase - 1];
+    }
+    for (; x + pattern_size <= end; x += pattern_size)
+      std::memcpy(out + x, pattern, sizeof pattern);
+  }
+  for (; x < end; ++x) {
+    out[x] = lit[phase];
+    phase = phase == 2 ? 0 : phase + 1;
+  }
+}
+
+// Writes out[from..to) with `light(p, q, phase)` for the pixels p of row a and q of row b, where
+// a run of one colour in both (the columns of a source pixel, a stretch of black) costs three
+// calls, one for each column of the mask's pattern, and then a store a pixel.
+template <class Light>
+void by_runs(const uint32_t* a, const uint32_t* b, int from, int to, uint32_t* out, Light light) {
+  int x = from;
+  while (x < to) {
+    uint32_t p = a[x], q = b[x];
+    int end = x + 1;
+    while (end < to && a[end] == p && b[end] == q) ++end;
+    uint32_t lit[3];
+    for (int i = 0; i < 3 && x + i < end; ++i) lit[(x + i) % 3] = light(p, q, (x + i) % 3);
+    fill_run(out, x, end, lit);
+    x = end;
+  }
+}
+
+}  // namespace
+
+// A row in one source row's lines: each channel through its table, the column's own colour
+// through the bright one. The row's runs of one colour were found when it was widened.
+void crt_scaler::lit_row(const wide_row& a, const crt_row& row, pixel_area area,
+                         uint32_t* out) const {
+  const uint8_t* bright = lit_.data() + lit_at_[size_t(row.beam_a)];
+  const uint8_t* dim = bright + 256;
+  const uint32_t* pixels = a.pixels.data();
+  constexpr uint32_t black = 0xFF000000u;  // stays black: no light, no glow
+  uint32_t last = black, last_lit[3] = {black, black, black};
+  int x = area.x;
+  for (int end : a.run_ends) {
+    uint32_t p = pixels[x];
+    if (p == black) {
+      std::fill(out + x, out + end, black);
+      x = end;
+      continue;
+    }
+    // Text and stars alternate with black, so the colour lit last is often the next.
+    if (p != last) {
+      last = p;
+      for (int phase = 0; phase < 3; ++phase)
+        last_lit[phase] = black | uint32_t((phase == 0 ? bright : dim)[p >> 16 & 0xFF]) << 16 |
+                          uint32_t((phase == 1 ? bright : dim)[p >> 8 & 0xFF]) << 8 |
+                          (phase == 2 ? bright : dim)[p & 0xFF];
+    }
+    fill_run(out, x, end, last_lit);
+    x = end;
+  }
+}
+
+// A row across the edge between two source rows' lines: both beams' light added.
+void crt_scaler::mixed_row(const uint32_t* a, const uint32_t* b, const crt_row& row,
+                           pixel_area area, uint32_t* out) const {
+  const transfer_tables& t = transfer();
+  float beam_a = row.beam_a * 2 / 255.0f, beam_b = row.beam_b * 2 / 255.0f;
+  float share_a = row.share_a / 255.0f, share_b = 1 - share_a;
+  by_runs(a, b, area.x, area.x + area.w, out, [&](uint32_t p, uint32_t q, int phase) {
+    uint32_t mixed = 0xFF000000u;
+    for (int ch = 0; ch < 3; ++ch) {
+      float la = t.decode[channel(p, ch)], lb = t.decode[channel(q, ch)];
+      double light = crt_light(la, beam_a, share_a) + crt_light(lb, beam_b, share_b);
+      mixed |= uint32_t(t.encoded(float(crt_masked(light, phase, ch)))) << (16 - 8 * ch);
+    }
+    return mixed;
+  });
+}
+
+void crt_scaler::scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) {
+  area.w = std::min(area.w, width_ - area.x);
+  area.h = std::min(area.h, height_ - area.y);
+  if (area.empty() || area.x < 0 || area.y < 0) return;
+  for (wide_row& w : wide_) w.source = -1;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const crt_row& r = rows_[size_t(y)];
+    uint32_t* dst = out + size_t(y) * size_t(pitch);
+    const wide_row& a = widen(frame, r.source, area, nullptr);
+    if (r.share_a == 255) {
+      lit_row(a, r, area, dst);
+      continue;
+    }
+    const wide_row& b = widen(frame, std::min(r.source + 1, screen_height - 1), area, &a);
+    mixed_row(a.pixels.data(), b.pixels.data(), r, area, dst);
+  }
+}
+
+}  // namespace host

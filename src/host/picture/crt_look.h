@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "board/settings.h"
+#include "picture/sharp_scale.h"
+
+// Mode 13h as a VGA monitor drew it: the adapter scans each of the 200 rows twice, 400 lines at
+// 31.5 kHz, and each pixel is two dots wide. A line is a beam with a soft profile across it,
+// darker between lines; bright pixels widen the beam, so they glow into the gap. The phosphor's
+// fine pitch shows as a faint red, green, blue pattern at the output's own pixels. Light adds up
+// in linear light, and the profile's mean is 1, so a solid area keeps its brightness.
+namespace host {
+
+constexpr int crt_scan_lines = 400;
+// Where a scan line has three output rows or more the look has room to show; below that `auto`
+// keeps the sharp picture.
+constexpr int crt_least_height = 3 * crt_scan_lines;
+
+// Whether a picture `height` output pixels tall is drawn with the CRT look.
+constexpr bool crt_look_taken(picture_look asked, int height) {
+  return asked == picture_look::crt ||
+         (asked == picture_look::automatic && height >= crt_least_height);
+}
+
+// The beam's light at a place `t` (0-1) across its scan line, mean 1.
+double crt_beam(double t);
+
+// One output row of the CRT picture: the source row whose lines it crosses first (a) and the
+// one below it (a + 1), each with the beam's mean light over the part of the row in its lines
+// (0-255 standing for 0-2) and that part's share of the row (b's share is 255 - share_a). The
+// bytes are what the GPU's table holds, so both paths take the very same numbers.
+struct crt_row {
+  uint8_t source, beam_a, share_a, beam_b;
+  bool operator==(const crt_row&) const = default;
+};
+std::vector<crt_row> crt_rows(int height);
+
+// The light of a source row's linear value `l` in an output row: beam and share as crt_row holds
+// them, scaled to 0-2 and 0-1. Bright light widens the beam into the gap (the glow), until at
+// full light it nearly fills the row: so a line's middle is hardly brighter than full light, and
+// little is lost to clipping.
+constexpr double crt_bloom = 0.9;  // how much of the row full light fills evenly
+constexpr double crt_light(double l, double beam, double share) {
+  return l * (beam + crt_bloom * l * l * (share - beam));
+}
+
+// The aperture pattern: output column x gives its own colour (x mod 3: red, green, blue) this
+// much more light and the other two half as much less, so each channel's mean stays 1. A
+// phosphor near full light shows it less, down to none at full light.
+constexpr double crt_mask = 0.08;
+constexpr double crt_mask_factor(int column, int channel) {
+  return column % 3 == channel ? 1 + 2 * crt_mask : 1 - crt_mask;
+}
+constexpr double crt_masked(double light, int column, int channel) {
+  double faded = light < 1 ? 1 - light : 0;
+  return light * (1 + (crt_mask_factor(column, channel) - 1) * faded);
+}
+
+// The display's transfer: 8-bit values and linear light.
+double crt_decode(int value);
+int crt_encode(double linear);
+
+// The CRT picture of the 320 x 200 frame at any size, on the CPU. Its weights are tables made in
+// resize: across, the sharp scaler's columns (blended in linear light); down, crt_rows and, for
+// each beam value, a table of what a byte becomes; so a pixel costs three table reads.
+class crt_scaler {
+ public:
+  void resize(int width, int height);
+  pixel_area covering(pixel_area source) const;
+  // As sharp_scaler::scale: 0xFFRRGGBB in, 0xFFRRGGBB out.
+  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch);
+  void scale(const uint32_t* frame, uint32_t* out, int pitch) {
+    scale(frame, {0, 0, width_, height_}, out, pitch);
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<crt_row>& rows() const { return rows_; }
+
+ private:
+  struct wide_row {
+    int source = -1;
+    std::vector<uint32_t> pixels;  // sRGB bytes, blended across in linear light
+    std::vector<int> run_ends;     // where each run of one colour in the area ends
+  };
+  const wide_row& widen(const uint32_t* frame, int source_row, pixel_area area,
+                        const wide_row* keep);
+  void lit_row(const wide_row& a, const crt_row& row, pixel_area area, uint32_t* out) const;
+  void mixed_row(const uint32_t* a, const uint32_t* b, const crt_row& row, pixel_area area,
+                 uint32_t* out) const;
+
+  int width_ = 0, height_ = 0;
+  std::vector<sharp_scaler::tap> columns_;
+  std::vector<crt_row> rows_;
+  // For each beam value used by a row of one source row: 256 bytes for a column's own colour
+  // (the mask's bright stripe), then 256 for the other two.
+  std::vector<uint8_t> lit_;
+  std::vector<int> lit_at_;  // by beam value: the table's start in lit_, or -1
+  wide_row wide_[2];
+};
+
+// The picture at any size in the look asked for: the sharp scaler, or the CRT where it is taken.
+class look_scaler {
+ public:
+  void resize(int width, int height, picture_look look) {
+    crt_ = crt_look_taken(look, height);
+    if (crt_)
+      crt_scaler_.resize(width, height);
+    else
+      sharp_.resize(width, height);
+  }
+  bool crt() const { return crt_; }
+  pixel_area covering(pixel_area source) const {
+    return crt_ ? crt_scaler_.covering(source) : sharp_.covering(source);
+  }
+  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) {
+    if (crt_)
+      crt_scaler_.scale(frame, area, out, pitch);
+    else
+      sharp_.scale(frame, area, out, pitch);
+  }
+  int width() const { return crt_ ? crt_scaler_.width() : sharp_.width(); }
+  int height() const { return crt_ ? crt_scaler_.height() : sharp_.height(); }
+  const crt_scaler& crt_picture() const { return crt_scaler_; }
+
+ private:
+  bool crt_ = false;
+  sharp_scaler sharp_;
+  crt_scaler crt_scaler_;
+};
+
+}  // namespace host
