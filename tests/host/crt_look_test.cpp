@@ -218,3 +218,23 @@ TEST(crt_look, a_pixel_is_its_rows_light_through_the_mask) {
       }
     }
 }
+
+// A page's pixels hold red in the low byte: the mask's stripes stay with their colours.
+TEST(crt_look, red_in_the_low_byte_keeps_the_mask_on_its_colours) {
+  auto swapped = [](uint32_t c) {
+    return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+  };
+  std::vector<uint32_t> frame(visible_bytes), page(visible_bytes);
+  for (size_t i = 0; i < frame.size(); ++i) {
+    frame[i] = 0xFF000000u | uint32_t(i * 2654435761u);
+    page[i] = swapped(frame[i]);
+  }
+  const int w = 1000, h = 750;
+  crt_scaler window, web;
+  window.resize(w, h);
+  web.resize(w, h, true);
+  std::vector<uint32_t> a(size_t(w) * h), b(a.size());
+  window.scale(frame.data(), a.data(), w);
+  web.scale(page.data(), b.data(), w);
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(swapped(b[i]), a[i]) << i % w << "," << i / w;
+}

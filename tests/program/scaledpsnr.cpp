@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // For the video test: how close a decoded video frame is to a dump's picture scaled as the video
 // recorder scales it before encoding.
-//   scaledpsnr DUMP WIDTH HEIGHT FRAME [--worst]
+//   scaledpsnr DUMP WIDTH HEIGHT FRAME [--worst] [--crt]
 //     FRAME: WIDTH x HEIGHT pixels of red, green, blue bytes; prints the peak signal-to-noise
-//     ratio in dB, or with --worst the largest difference of a channel and where it is.
+//     ratio in dB, or with --worst the largest difference of a channel and where it is. --crt
+//     holds the frame against the window's CRT look instead of its sharp scaling.
 // The page test holds a screenshot of a page's canvas against the window's scaling with it.
 #include <cmath>
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 #include "adapter/dac.h"
 #include "host/vga.h"
-#include "picture/sharp_scale.h"
+#include "picture/crt_look.h"
 
 namespace {
 
@@ -31,9 +32,14 @@ bool read_whole(const char* path, std::vector<uint8_t>& bytes, size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool worst = argc == 6 && std::strcmp(argv[5], "--worst") == 0;
-  if (argc != 5 && !worst) {
-    std::fprintf(stderr, "usage: scaledpsnr DUMP WIDTH HEIGHT FRAME [--worst]\n");
+  bool worst = false, crt = false, known = argc >= 5;
+  for (int i = 5; i < argc; ++i) {
+    worst = worst || std::strcmp(argv[i], "--worst") == 0;
+    crt = crt || std::strcmp(argv[i], "--crt") == 0;
+    known = known && (std::strcmp(argv[i], "--worst") == 0 || std::strcmp(argv[i], "--crt") == 0);
+  }
+  if (!known) {
+    std::fprintf(stderr, "usage: scaledpsnr DUMP WIDTH HEIGHT FRAME [--worst] [--crt]\n");
     return 2;
   }
   int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
@@ -51,11 +57,11 @@ int main(int argc, char** argv) {
   std::memcpy(dac, dump.data() + host::video_window_size, sizeof dac);
   uint32_t colours[256];
   host::dac_colours(dac, colours);
-  host::sharp_scaler scaler;
-  scaler.resize(width, height);
+  host::look_scaler scaler;
+  scaler.resize(width, height, crt ? host::picture_look::crt : host::picture_look::sharp);
   std::vector<uint32_t> source(host::visible_bytes), scaled(size_t(width) * size_t(height));
   for (size_t i = 0; i < source.size(); ++i) source[i] = colours[dump[i]];
-  scaler.scale(source.data(), scaled.data(), width);
+  scaler.scale(source.data(), {0, 0, width, height}, scaled.data(), width);
 
   double squares = 0, largest = 0;
   size_t at = 0;

@@ -582,20 +582,20 @@ class Settings(unittest.TestCase):
 
 
 class Sharp(unittest.TestCase):
-    """The page's picture is the native window's: the same sharp scaling, at the canvas's device
-    pixels, drawn by WebGL's shader and by the CPU scaler alike."""
+    """The page's picture is the native window's: the same sharp scaling or CRT look, at the
+    canvas's device pixels, drawn by WebGL's shader and by the CPU scaler alike."""
 
     sizes = [(570, 427, 1), (800, 600, 1), (1920, 1440, 2)]  # the picture in device pixels
 
     def tearDown(self):
         browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
-    def worst(self, render, width, height, ratio):
+    def worst(self, render, width, height, ratio, look="sharp"):
         # A screen as wide as the picture, and taller: the picture takes its width.
         browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width // ratio, "height": height // ratio + 200, "deviceScaleFactor": ratio,
             "mobile": False})
-        open_page("tests/web/seams.html", "dump=1&render=" + render)
+        open_page("tests/web/seams.html", "dump=1&render=%s&look=%s" % (render, look))
         canvas = browser.find_element(By.ID, "canvas")
         wait_for(canvas.is_displayed, "the picture")
         wait_for(lambda: browser.execute_script(
@@ -613,8 +613,9 @@ class Sharp(unittest.TestCase):
                 f.write(bytes(quorvel("dump")))
             with open(frame, "wb") as f:
                 f.write(shot)
-            r = subprocess.run([os.environ["SCALEDPSNR"], dump, str(w), str(h), frame, "--worst"],
-                               capture_output=True, text=True)
+            crt = look == "crt" or (look == "auto" and height >= 1200)
+            r = subprocess.run([os.environ["SCALEDPSNR"], dump, str(w), str(h), frame, "--worst"] +
+                               (["--crt"] if crt else []), capture_output=True, text=True)
             self.assertEqual(r.returncode, 0, r.stderr)
             return r.stdout.strip(), shown
 
@@ -623,6 +624,17 @@ class Sharp(unittest.TestCase):
             for width, height, ratio in self.sizes:
                 with self.subTest(render=render, size="%dx%d at %d" % (width, height, ratio)):
                     worst, shown = self.worst(render, width, height, ratio)
+                    if render == "webgl" and not shown.startswith("webgl"):
+                        self.skipTest("no WebGL here: " + shown)
+                    self.assertTrue(shown.startswith(render), shown)
+                    self.assertLessEqual(int(worst.split()[0]), 2, worst)
+
+    def test_the_canvas_shows_the_windows_crt_look(self):
+        # Asked for at 800 x 600; taken by auto where the picture is 1,440 device pixels tall.
+        for render in ("cpu", "webgl"):
+            for width, height, ratio, look in ((800, 600, 1, "crt"), (1920, 1440, 2, "auto")):
+                with self.subTest(render=render, size="%dx%d at %d" % (width, height, ratio)):
+                    worst, shown = self.worst(render, width, height, ratio, look)
                     if render == "webgl" and not shown.startswith("webgl"):
                         self.skipTest("no WebGL here: " + shown)
                     self.assertTrue(shown.startswith(render), shown)

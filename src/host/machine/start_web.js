@@ -7,7 +7,7 @@
 (function () {
   var quorvel = window.quorvel;
   var name = Module.thisProgram;
-  var fromAddress = ["clock", "keys", "mouse", "stats"];
+  var fromAddress = ["clock", "keys", "mouse", "stats", "look", "rate"];
   var dumpFile = "/quorvel.dump";
   var abortStatus = 134;  // what a shell reports for a program that aborted (SIGABRT)
 

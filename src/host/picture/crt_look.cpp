@@ -82,7 +82,9 @@ std::vector<crt_row> crt_rows(int height) {
   return rows;
 }
 
-void crt_scaler::resize(int width, int height) {
+void crt_scaler::resize(int width, int height, bool red_low) {
+  own_[0] = red_low ? 2 : 0;
+  own_[2] = red_low ? 0 : 2;
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   columns_ = sharp_scaler::taps(screen_width, width_);
@@ -213,9 +215,10 @@ void crt_scaler::lit_row(const wide_row& a, const crt_row& row, pixel_area area,
     if (p != last) {
       last = p;
       for (int phase = 0; phase < 3; ++phase)
-        last_lit[phase] = black | uint32_t((phase == 0 ? bright : dim)[p >> 16 & 0xFF]) << 16 |
-                          uint32_t((phase == 1 ? bright : dim)[p >> 8 & 0xFF]) << 8 |
-                          (phase == 2 ? bright : dim)[p & 0xFF];
+        last_lit[phase] = black |
+                          uint32_t((phase == own_[0] ? bright : dim)[p >> 16 & 0xFF]) << 16 |
+                          uint32_t((phase == own_[1] ? bright : dim)[p >> 8 & 0xFF]) << 8 |
+                          (phase == own_[2] ? bright : dim)[p & 0xFF];
     }
     fill_run(out, x, end, last_lit);
     x = end;
@@ -233,7 +236,7 @@ void crt_scaler::mixed_row(const uint32_t* a, const uint32_t* b, const crt_row& 
     for (int ch = 0; ch < 3; ++ch) {
       float la = t.decode[channel(p, ch)], lb = t.decode[channel(q, ch)];
       double light = crt_light(la, beam_a, share_a) + crt_light(lb, beam_b, share_b);
-      mixed |= uint32_t(t.encoded(float(crt_masked(light, phase, ch)))) << (16 - 8 * ch);
+      mixed |= uint32_t(t.encoded(float(crt_masked(light, phase, own_[ch])))) << (16 - 8 * ch);
     }
     return mixed;
   });

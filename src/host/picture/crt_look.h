@@ -67,7 +67,8 @@ int crt_encode(double linear);
 // each beam value, a table of what a byte becomes; so a pixel costs three table reads.
 class crt_scaler {
  public:
-  void resize(int width, int height);
+  // `red_low`: the pixels are 0xFFBBGGRR (a page's bytes, red first) instead.
+  void resize(int width, int height, bool red_low = false);
   pixel_area covering(pixel_area source) const;
   // As sharp_scaler::scale: 0xFFRRGGBB in, 0xFFRRGGBB out.
   void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch);
@@ -91,6 +92,7 @@ class crt_scaler {
                  uint32_t* out) const;
 
   int width_ = 0, height_ = 0;
+  int own_[3] = {0, 1, 2};  // the channel in bits 16-23, 8-15, 0-7: 0 red, 1 green, 2 blue
   std::vector<sharp_scaler::tap> columns_;
   std::vector<crt_row> rows_;
   // For each beam value used by a row of one source row: 256 bytes for a column's own colour
@@ -103,10 +105,10 @@ class crt_scaler {
 // The picture at any size in the look asked for: the sharp scaler, or the CRT where it is taken.
 class look_scaler {
  public:
-  void resize(int width, int height, picture_look look) {
+  void resize(int width, int height, picture_look look, bool red_low = false) {
     crt_ = crt_look_taken(look, height);
     if (crt_)
-      crt_scaler_.resize(width, height);
+      crt_scaler_.resize(width, height, red_low);
     else
       sharp_.resize(width, height);
   }

@@ -2,15 +2,17 @@
 // The monitor in the page: a 4:3 screen fitted to the page (and to the whole display in full
 // screen) that shows the text screen or, in mode 13h, the picture on a canvas. The picture is the
 // window's: sharp-scaled (whole blocks, only the columns and rows that straddle a pixel edge
-// blended), at the screen's size in device pixels and on whole device pixels, so that the browser
-// does not scale it again. WebGL draws it with the window's shader; without WebGL, or where WebGL
-// is the CPU's own rasteriser (which costs more than the scaler), the host's CPU scaler makes it
-// and it is put on a 2D canvas. ?render=webgl or ?render=cpu choose. A frame is drawn at the
-// browser's own refresh, the last one the host presented.
+// blended) or with the CRT look as the window has it, at the screen's size in device pixels and
+// on whole device pixels, so that the browser does not scale it again. WebGL draws it with the
+// window's shaders; without WebGL, or where WebGL is the CPU's own rasteriser (which costs more
+// than the scaler), the host's CPU scaler makes it and it is put on a 2D canvas. ?render=webgl or
+// ?render=cpu choose. A frame is drawn at the browser's own refresh, the last one the host
+// presented.
 (function () {
   var width = 320, height = 200;
   var page = Module.quorvelPage = {};
-  var screen, box, text, canvas, gl = null, context2d = null, image = null, place = null;
+  var screen, box, text, canvas, gl = null, context2d = null, image = null, viewportSet = false;
+  var looks = [];  // the WebGL programs by look: 0 sharp, 1 CRT; made when first drawn
   var pictureShown = false, painting = false, ready = false, drawn = false;
   // How the picture is drawn, for the stats and a test: "webgl" or "cpu", and why.
   var quorvel = window.quorvel;
@@ -81,7 +83,7 @@
     if (canvas.width != fw || canvas.height != fh) {
       canvas.width = fw;
       canvas.height = fh;
-      place = null;
+      viewportSet = false;
       image = null;
       drawn = false;
       if (pictureShown) draw(true);
@@ -121,7 +123,7 @@
         canvas.addEventListener("webglcontextlost", function (e) { e.preventDefault(); });
         canvas.addEventListener("webglcontextrestored", function () {
           startGl();
-          place = null;
+          viewportSet = false;
           if (pictureShown) draw(true);
         });
         return;
@@ -135,7 +137,7 @@
     context2d = canvas.getContext("2d", { alpha: false });
   }
 
-  function startGl() {
+  function compileProgram(fragmentShader) {
     function shader(kind, which) {
       var s = gl.createShader(kind);
       var source = UTF8ToString(Module._quorvel_web_shader(which));
@@ -146,24 +148,38 @@
       gl.compileShader(s);
       return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
     }
-    var vertex = shader(gl.VERTEX_SHADER, 0), fragment = shader(gl.FRAGMENT_SHADER, 1);
-    if (!vertex || !fragment) return false;
+    var vertex = shader(gl.VERTEX_SHADER, 0), fragment = shader(gl.FRAGMENT_SHADER, fragmentShader);
+    if (!vertex || !fragment) return null;
     var program = gl.createProgram();
     gl.attachShader(program, vertex);
     gl.attachShader(program, fragment);
     gl.bindAttribLocation(program, 0, "corner");
     gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return false;
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
     gl.useProgram(program);
     gl.uniform1i(gl.getUniformLocation(program, "frame"), 0);
-    gl.quorvelPlace = gl.getUniformLocation(program, "place");
-    gl.quorvelFactor = gl.getUniformLocation(program, "inverse_factor");
+    gl.uniform1i(gl.getUniformLocation(program, "rows"), 1);
+    return { program: program, place: gl.getUniformLocation(program, "place"),
+             factor: gl.getUniformLocation(program, "inverse_factor"),
+             picture: gl.getUniformLocation(program, "picture"), laidOut: null };
+  }
+
+  function makeTexture(unit, filter) {
     var texture = gl.createTexture();
+    gl.activeTexture(unit);
     gl.bindTexture(gl.TEXTURE_2D, texture);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+  }
+
+  // The sharp look's program first: it is the one every picture can fall back on.
+  function startGl() {
+    looks = [compileProgram(1)];
+    if (!looks[0]) return false;
+    makeTexture(gl.TEXTURE1, gl.NEAREST);  // the CRT's rows
+    makeTexture(gl.TEXTURE0, gl.LINEAR);   // the frame; unit 0 stays the active one
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
     var corners = gl.createBuffer();
     gl.bindBuffer(gl.ARRAY_BUFFER, corners);
@@ -173,16 +189,36 @@
     return true;
   }
 
+  // The program for the canvas's look, its uniforms (and the CRT's rows) for the canvas's size.
+  function glLook() {
+    var w = canvas.width, h = canvas.height, crt = Module._quorvel_web_crt(h) ? 1 : 0;
+    if (looks[crt] === undefined) looks[crt] = compileProgram(2);
+    if (!looks[crt]) crt = 0;  // a CRT shader that fails leaves the sharp picture
+    var look = looks[crt];
+    gl.useProgram(look.program);
+    if (look.laidOut == w + "x" + h) return;
+    look.laidOut = w + "x" + h;
+    var at = (crt ? Module._quorvel_web_crt_place(w, h) : Module._quorvel_web_place(w, h)) >> 2;
+    var u = HEAPF32.slice(at, at + (crt ? 9 : 6));
+    gl.uniform4f(look.place, u[0], u[1], u[2], u[3]);
+    gl.uniform2f(look.factor, u[4], u[5]);
+    if (!crt) return;
+    gl.uniform3f(look.picture, u[6], u[7], u[8]);
+    var table = Module._quorvel_web_crt_table(h), rows = u[8];
+    gl.activeTexture(gl.TEXTURE1);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, rows, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                  HEAPU8.subarray(table, table + 256 * rows * 4));
+    gl.activeTexture(gl.TEXTURE0);
+  }
+
   // The frame at `address` (320 x 200 of 0xFFRRGGBB) drawn, or the last one again (`again`).
   function draw(again, address) {
     if (gl) {
-      if (!place) {
-        var at = Module._quorvel_web_place(canvas.width, canvas.height) >> 2;
-        place = HEAPF32.slice(at, at + 6);
+      if (!viewportSet) {
+        viewportSet = true;
         gl.viewport(0, 0, canvas.width, canvas.height);
-        gl.uniform4f(gl.quorvelPlace, place[0], place[1], place[2], place[3]);
-        gl.uniform2f(gl.quorvelFactor, place[4], place[5]);
       }
+      glLook();
       if (address)
         gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE,
                          HEAPU8.subarray(address, address + width * height * 4));

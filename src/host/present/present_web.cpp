@@ -15,7 +15,8 @@
 #include "board/settings.h"
 #include "dos/mouse_device.h"
 #include "host/vga.h"
-#include "picture/sharp_scale.h"
+#include "picture/crt_look.h"
+#include "present/crt_shader.h"
 #include "present/cursor.h"
 #include "present/frame_changes.h"
 #include "present/presenter.h"
@@ -34,9 +35,12 @@ bool frame_waiting = false;
 uint32_t composed[visible_bytes];
 bool pointer_hidden = false;
 
+// The look asked for (INTRO_LOOK, look= in the address).
+picture_look page_look = picture_look::automatic;
+
 // Where WebGL is not to be had, the picture at the canvas's size, bytes red, green, blue, alpha,
 // drawn only where the frame changed; and those areas of it, for the page to put on the canvas.
-sharp_scaler scaler;
+look_scaler scaler;
 frame_changes changes;
 std::vector<uint32_t> swapped(visible_bytes);
 std::vector<uint32_t> scaled;
@@ -127,8 +131,9 @@ class page_presenter final : public presenter {
 }  // namespace
 
 // The page's monitor is the only screen there is: every display setting shows on it.
-std::unique_ptr<presenter> make_window_presenter(const settings&, const char*,
+std::unique_ptr<presenter> make_window_presenter(const settings& s, const char*,
                                                  const window_links&) {
+  page_look = s.look;
   return std::make_unique<page_presenter>();
 }
 std::unique_ptr<presenter> make_terminal_presenter(terminal_kind, bool) {
@@ -156,7 +161,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint() {
   return composed;
 }
 
-// The last frame painted, sharp-scaled to `width` x `height` as the window's CPU path scales it,
+// The last frame painted, scaled to `width` x `height` as the window's CPU path scales it,
 // bytes red, green, blue, alpha: for a page without WebGL. Only the areas that changed since the
 // last call are drawn anew (all of it after a new size, or when `whole`); quorvel_web_areas
 // tells which.
@@ -165,12 +170,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_scale(int width, int
   using namespace host;
   if (width <= 0 || height <= 0) return nullptr;
   if (scaler.width() != width || scaler.height() != height) {
-    scaler.resize(width, height);
+    scaler.resize(width, height, page_look, true);
     scaled.assign(size_t(width) * size_t(height), 0);
     changes.forget();
   }
   if (whole) changes.forget();
-  // Red and blue change places: the blend treats them alike.
+  // Red and blue change places: the blend treats them alike, and the CRT's mask is told.
   for (size_t i = 0; i < visible_bytes; ++i) {
     uint32_t c = composed[i];
     swapped[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
@@ -191,9 +196,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* quorvel_web_areas() {
   return host::scaled_areas.data();
 }
 
-// The window's shaders for the page's WebGL: `which` 0 the vertex shader, 1 the fragment shader.
+// The window's shaders for the page's WebGL: `which` 0 the vertex shader, 1 the sharp look's
+// fragment shader, 2 the CRT look's.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvel_web_shader(int which) {
-  return which ? host::sharp_fragment_shader : host::sharp_vertex_shader;
+  return which == 2 ? host::crt_fragment_shader()
+         : which    ? host::sharp_fragment_shader
+                    : host::sharp_vertex_shader;
+}
+
+// Whether a picture `height` device pixels tall has the CRT look.
+extern "C" EMSCRIPTEN_KEEPALIVE int quorvel_web_crt(int height) {
+  return host::crt_look_taken(host::page_look, height);
+}
+
+// The CRT shader's uniforms for a canvas of `width` x `height` that is all picture: place (4
+// floats), inverse_factor (2), picture (3).
+extern "C" EMSCRIPTEN_KEEPALIVE const host::crt_uniforms* quorvel_web_crt_place(int width,
+                                                                                int height) {
+  static host::crt_uniforms u;
+  u = host::crt_place(0, 0, width, height, height);
+  return &u;
+}
+
+// The CRT shader's table of rows for a picture `height` tall: crt_table_width (256) texels
+// across, as many rows as crt_table_height, four bytes a texel.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* quorvel_web_crt_table(int height) {
+  static std::vector<uint8_t> table;
+  table = host::crt_table(height);
+  return table.data();
 }
 
 // The fragment shader's uniforms for a canvas of `width` x `height` that is all picture: place
