@@ -15,9 +15,24 @@ dots polled_at = 0;
 
 }  // namespace
 
+refresh_timing adapter_refresh;
+
 void end_status_polling() { polling = false; }
 
-void retrace_reset(const power_up&) { end_status_polling(); }
+void retrace_reset(const power_up&) {
+  end_status_polling();
+  adapter_refresh = {};
+}
+
+void set_refresh_period(dots period) {
+  int64_t current = refresh_index(clock_now());
+  adapter_refresh = {period, refresh_start(current), current};
+}
+
+void retime_refresh(dots period, dots next_start) {
+  int64_t next = refresh_index(clock_now()) + 1;
+  adapter_refresh = {period, next_start, next};
+}
 
 uint8_t read_input_status() {
   dots t;
@@ -25,7 +40,7 @@ uint8_t read_input_status() {
     dots base = polled_at;
     dots now = clock_now();
     // After a long stall (the process was stopped), go on from now rather than replay every edge.
-    if (now - base >= refresh_period_dots) base = now;
+    if (now - base >= adapter_refresh.period) base = now;
     t = next_vretrace_edge(base);
     machine_wait_until(t);
   } else {

@@ -4,24 +4,54 @@
 
 // Vertical retrace timing of mode 13h: 449 lines of 800 dots per refresh (70.086 Hz), with a
 // vertical-sync pulse of 2 lines at the start of every refresh. Retrace n starts n periods after
-// the program's start.
+// the program's start. A machine that follows a display's refresh (INTRO_RATE=display) runs its
+// retraces at the display's period instead, and the page's lines each retrace up with one of the
+// browser's frames: the timing then counts from the last such change, its epoch.
 namespace host {
 
 constexpr dots dots_per_line = 800;
 constexpr dots lines_per_refresh = 449;
-constexpr dots refresh_period_dots = dots_per_line * lines_per_refresh;
+constexpr dots refresh_period_dots = dots_per_line * lines_per_refresh;  // DOS's: 70.086 Hz
 constexpr dots vsync_dots = 2 * dots_per_line;
 
-constexpr bool in_vretrace(dots t) { return t % refresh_period_dots < vsync_dots; }
+struct refresh_timing {
+  dots period = refresh_period_dots;
+  dots epoch = 0;           // when retrace `epoch_index` starts
+  int64_t epoch_index = 0;  // the epoch's retrace
+};
+extern refresh_timing adapter_refresh;  // reset to DOS's at power-up
 
-// The first edge of the retrace signal after `t`; the signal holds its new state from there on.
-constexpr dots next_vretrace_edge(dots t) {
-  dots phase = t % refresh_period_dots;
-  return phase < vsync_dots ? t - phase + vsync_dots : t - phase + refresh_period_dots;
+// Time since the start of the refresh `t` lies in.
+inline dots refresh_phase(dots t) {
+  dots d = (t - adapter_refresh.epoch) % adapter_refresh.period;
+  return d < 0 ? d + adapter_refresh.period : d;
 }
 
-constexpr int64_t refresh_index(dots t) { return t / refresh_period_dots; }
-constexpr dots refresh_start(int64_t n) { return n * refresh_period_dots; }
+inline bool in_vretrace(dots t) { return refresh_phase(t) < vsync_dots; }
+
+// The first edge of the retrace signal after `t`; the signal holds its new state from there on.
+inline dots next_vretrace_edge(dots t) {
+  dots phase = refresh_phase(t);
+  return phase < vsync_dots ? t - phase + vsync_dots : t - phase + adapter_refresh.period;
+}
+
+inline int64_t refresh_index(dots t) {
+  dots d = t - adapter_refresh.epoch;
+  dots whole = d >= 0 ? d / adapter_refresh.period
+                      : -((-d + adapter_refresh.period - 1) / adapter_refresh.period);
+  return adapter_refresh.epoch_index + whole;
+}
+inline dots refresh_start(int64_t n) {
+  return adapter_refresh.epoch + (n - adapter_refresh.epoch_index) * adapter_refresh.period;
+}
+
+// From the refresh under way on, a refresh lasts `period` (at the program's start: from the
+// first).
+void set_refresh_period(dots period);
+
+// From now on a refresh lasts `period`, and the next retrace (the first not started by now)
+// starts at `next_start` (now or later); no retrace between now and then.
+void retime_refresh(dots period, dots next_start);
 
 // The last retrace a script may name (about 146 years on): its start stays below 2^62 ns, so
 // that no sum the clock makes with a time up to there can overflow 64 bits.

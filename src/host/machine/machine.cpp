@@ -55,6 +55,7 @@ int exit_status = 0;          // as the program asked for it; main's return is 0
 // The exit status of a run that would end with 0 but could not write an output completely.
 constexpr int status_output_failed = 4;
 std::string display_note;  // which display was chosen when none was asked for, and how to choose
+std::string rate_note;     // the refresh kept, for the stats line
 
 scan_out monitor;
 int64_t next_frame = 0;  // the first retrace whose start has not been seen
@@ -72,7 +73,7 @@ void tidy_up() {
   bool shown = monitor.last_frame(pixels, colours);
   written = outputs_finish(shown ? pixels : nullptr, colours) && written;
   outputs_failed = !written;
-  if (current.stats) monitor.print_stats();
+  if (current.stats) monitor.print_stats(rate_note);
   if (!screen_lost) screen->outputs_written(!current.dump_path.empty());
   if (screen_lost) {
     (void)screen.release();  // closing would wait for a display that is gone; the process ends
@@ -135,6 +136,23 @@ void wire_the_rooms() {
   dos_connect(dos);
 }
 
+// INTRO_RATE=display: the adapter's refresh follows the display's, where there is one to follow
+// at the pace of real time. Said on the stats line.
+std::string keep_rate(const settings& s, presenter& screen) {
+  if (s.rate_kept == refresh_rate::dos) return "rate dos";
+  if (clock_is_virtual()) return "rate dos: the virtual clock follows no display";
+  if (screen.follows_display_itself()) return "rate display";
+  if (!screen.shows_frames()) return "rate dos: no display to follow";
+  int64_t ns = screen.display_refresh_ns();
+  // A display that does not say (Xvfb, some remote desktops) is taken for the common one.
+  const char* told = ns > 0 ? "the display's" : "the display does not say: the common rate";
+  if (ns <= 0) ns = common_display_refresh_ns;
+  set_refresh_period(ns * ns_per_dot_den / ns_per_dot_num);
+  char note[128];
+  std::snprintf(note, sizeof note, "rate display, %.3f Hz, %s", 1e9 / double(ns), told);
+  return note;
+}
+
 void start(const settings& s, bool from_environment, std::unique_ptr<presenter> given) {
   if (screen) screen->close();
   screen.reset();
@@ -161,6 +179,7 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
   monitor.start(*screen, !current.screenshot_path.empty());
 
   reset_parts({current, from_environment});
+  rate_note = keep_rate(current, *screen);
   wire_the_rooms();
   if (from_environment) {
     install_signal_handlers();

@@ -62,7 +62,7 @@ bool scan_out::last_frame(const uint8_t*& pixels, const uint32_t*& colours) cons
   return presented_ > 0;
 }
 
-void scan_out::print_stats() const {
+void scan_out::print_stats(const std::string& rate_kept) const {
   rusage ru;
   getrusage(RUSAGE_SELF, &ru);
   double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
@@ -77,9 +77,9 @@ void scan_out::print_stats() const {
   std::string by = screen_ ? screen_->description() : std::string();
   if (!by.empty()) by = "presenter " + by + "; ";
   std::fprintf(stderr,
-               "%s: frames presented %lld, %s, worst interval %.2f ms, cpu %.3f s; %sretraces "
+               "%s: frames presented %lld, %s (%s), worst interval %.2f ms, cpu %.3f s; %sretraces "
                "skipped %lld\n",
-               program_name(), static_cast<long long>(presented_), rate_text,
+               program_name(), static_cast<long long>(presented_), rate_text, rate_kept.c_str(),
                double(worst_interval_ns_) / 1e6, cpu, by.c_str(),
                static_cast<long long>(pacer_.skipped()));
 }

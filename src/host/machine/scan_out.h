@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "host/vga.h"
 #include "present/pacer.h"
@@ -25,8 +26,8 @@ class scan_out {
   bool last_frame(const uint8_t*& pixels, const uint32_t*& colours) const;
   int64_t presented() const { return presented_; }
 
-  // The stats line (INTRO_STATS) on stderr.
-  void print_stats() const;
+  // The stats line (INTRO_STATS) on stderr; `rate` says the refresh kept.
+  void print_stats(const std::string& rate) const;
 
  private:
   // The palette as the screen shows it, converted again only after a DAC entry changed.

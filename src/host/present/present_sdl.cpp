@@ -13,12 +13,15 @@
 #include <ctime>
 #include <string>
 
+#include "adapter/retrace.h"
+#include "board/clock.h"
 #include "board/messages.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "host/vga.h"
 #include "picture/png_writer.h"
 #include "present/cursor.h"
+#include "present/display_pace.h"
 #include "present/presenter.h"
 #include "present/window_input.h"
 #include "present/window_picture.h"
@@ -96,7 +99,7 @@ void save_screenshot(const std::string& name, const std::vector<uint32_t>& pictu
 class window_presenter final : public presenter {
  public:
   window_presenter(const settings& s, const char* title)
-      : scale_(s.scale), title_(title), drawing_(s.look) {}
+      : scale_(s.scale), title_(title), drawing_(s.look), rate_(s.rate_kept) {}
   ~window_presenter() override { close(); }
 
   void open() override {
@@ -116,6 +119,20 @@ class window_presenter final : public presenter {
     // No bigger than the largest screen: the picture's memory and a frame's cost stay bounded.
     if (largest.w > 0 && largest.h > 0) SDL_SetWindowMaximumSize(window_, largest.w, largest.h);
     SDL_StartTextInput();
+    // At DOS's rate the display shows the newest frame at each of its refreshes; the others are
+    // not drawn. At the virtual clock frames come as fast as the machine runs: all are drawn.
+    int64_t display_ns = clock_is_virtual() ? 0 : display_refresh_ns();
+    if (display_ns <= 0 && rate_ == refresh_rate::display && !clock_is_virtual())
+      display_ns = common_display_refresh_ns;  // as the machine took it
+    pace_.start(display_ns, adapter_refresh.period * ns_per_dot_num / ns_per_dot_den,
+                rate_ == refresh_rate::dos);
+  }
+
+  int64_t display_refresh_ns() const override {
+    SDL_DisplayMode mode;
+    int display = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return 1'000'000'000 / mode.refresh_rate;
   }
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {
@@ -123,8 +140,10 @@ class window_presenter final : public presenter {
     // Hidden or minimised, nobody sees the frame; it is drawn whole when the window shows again.
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) {
       drawing_.redraw_all();
+      pace_.pause();
       return;
     }
+    if (!pace_.frame(real_ns())) return;  // a newer frame comes before the display shows it
     compose_frame(pixels, colours, frame_);
     presented_ = true;
     drawing_.draw(frame_);
@@ -135,7 +154,17 @@ class window_presenter final : public presenter {
     }
   }
 
-  std::string description() const override { return "window, " + drawing_.description(); }
+  std::string description() const override {
+    std::string d = "window, " + drawing_.description();
+    if (!pace_.counting()) return d;
+    char counts[160];
+    std::snprintf(counts, sizeof counts,
+                  "; display %.2f Hz: %lld frames shown twice, %lld never shown (%s)",
+                  1e9 / double(pace_.display_ns()), static_cast<long long>(pace_.shown_twice()),
+                  static_cast<long long>(pace_.never_shown()),
+                  rate_ == refresh_rate::dos ? "the newest drawn at each refresh" : "all drawn");
+    return d + counts;
+  }
 
   void pump() override {
     if (!window_) return;
@@ -276,6 +305,8 @@ class window_presenter final : public presenter {
   window_picture drawing_;
   const SDL_Rect& picture_ = drawing_.picture();  // where the picture lies, in output pixels
   uint32_t frame_[visible_bytes];  // the frame as presented: through the palette, with the cursor
+  refresh_rate rate_;
+  display_pace pace_;
   bool presented_ = false;
   uint16_t buttons_ = 0;  // the real mouse's, as the driver's bits
   bool system_pointer_hidden_ = false;

@@ -10,6 +10,8 @@
 // as a monitor would scan the video window out.
 namespace host {
 
+constexpr int64_t common_display_refresh_ns = 1'000'000'000 / 60;
+
 class presenter {
  public:
   virtual ~presenter() = default;
@@ -44,6 +46,12 @@ class presenter {
   // needs. Whether present() shows anything: if not (headless), the machine spares itself the
   // palette conversion and the call.
   virtual bool shows_frames() const { return true; }
+  // The display's refresh period in nanoseconds, for INTRO_RATE=display; 0 where there is no
+  // display or it does not say (then it is taken to be common_display_refresh_ns).
+  virtual int64_t display_refresh_ns() const { return 0; }
+  // Whether the presenter lines the adapter's retraces up with its display itself (the page, at
+  // the browser's frames).
+  virtual bool follows_display_itself() const { return false; }
   // Where the frames go, for the stats line; empty says nothing.
   virtual std::string description() const { return {}; }
 
