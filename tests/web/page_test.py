@@ -641,6 +641,30 @@ class Sharp(unittest.TestCase):
                     self.assertLessEqual(int(worst.split()[0]), 2, worst)
 
 
+class Rate(unittest.TestCase):
+    """rate=display: one retrace between two of the browser's refreshes, so that every frame is
+    drawn once; DOS's 70.086 Hz on a 60 Hz browser drops about one frame in seven."""
+
+    def run_show(self, rate):
+        open_page("scroller.html", "stats=1&rate=%s&keys=enter@0%%20x@360" % rate)
+        self.assertEqual(wait_for_end(), 0)
+        stats = quorvel("stats")
+        counted = re.search(r"frames presented (\d+), .* browser refresh ([\d.]+) Hz: (\d+) frames "
+                            r"shown twice, (\d+) never shown", stats)
+        self.assertIsNotNone(counted, stats)
+        presented, hz, twice, never = (float(g) for g in counted.groups())
+        return presented, hz, twice, never, stats
+
+    def test_display_rate_draws_every_frame_once(self):
+        presented, hz, twice, never, stats = self.run_show("display")
+        self.assertIn("(rate display)", stats)
+        self.assertLessEqual(twice + never, 0.03 * presented, stats)
+        presented, dos_hz, twice, never, stats = self.run_show("dos")
+        self.assertIn("(rate dos)", stats)
+        if hz < 65:  # a browser slower than the adapter: DOS's rate loses frames
+            self.assertGreater(never, 0.08 * presented, stats)
+
+
 class Mouse(unittest.TestCase):
     def test_the_driver_follows_the_pointer_over_the_canvas(self):
         open_page("examples/mousesketch.html")

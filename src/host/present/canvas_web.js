@@ -254,6 +254,7 @@
       painting = false;
       return;
     }
+    Module._quorvel_web_refresh();
     var frame = Module._quorvel_web_paint();
     if (frame) draw(false, frame);
     requestAnimationFrame(paintLoop);

@@ -8,9 +8,13 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "adapter/retrace.h"
+#include "board/clock.h"
 #include "board/clock_web.h"
 #include "board/settings.h"
 #include "dos/mouse_device.h"
@@ -35,8 +39,17 @@ bool frame_waiting = false;
 uint32_t composed[visible_bytes];
 bool pointer_hidden = false;
 
-// The look asked for (INTRO_LOOK, look= in the address).
+// The look asked for (INTRO_LOOK, look= in the address), and the refresh kept (INTRO_RATE).
 picture_look page_look = picture_look::automatic;
+refresh_rate page_rate = refresh_rate::dos;
+
+// The browser's refreshes while the picture shows: when the last came, the mean time between
+// them, how many frames were drawn again at one (none came between) and how many never were (a
+// newer came first).
+constexpr int64_t ns_per_s = 1'000'000'000;
+int64_t last_refresh_ns = 0, refresh_ns = 0;
+int64_t refreshes = 0, shown_twice = 0, never_shown = 0;
+bool frame_painted = false;
 
 // Where WebGL is not to be had, the picture at the canvas's size, bytes red, green, blue, alpha,
 // drawn only where the frame changed; and those areas of it, for the page to put on the canvas.
@@ -102,6 +115,7 @@ class page_presenter final : public presenter {
     // Only the frame the browser will see is kept: at the virtual clock most come and go
     // between two of its turns.
     if (!page_turn_due()) return;
+    if (frame_waiting) ++never_shown;
     std::memcpy(frame_pixels, pixels, visible_bytes);
     std::memcpy(frame_colours, colours, sizeof frame_colours);
     frame_waiting = true;
@@ -115,6 +129,8 @@ class page_presenter final : public presenter {
     if (!shown_) return;
     shown_ = false;
     frame_waiting = false;
+    frame_painted = false;
+    last_refresh_ns = 0;  // the refreshes pause with the picture
     if (buttons_held) mouse_device_buttons(0);
     buttons_held = 0;
     page_show_picture(false);
@@ -122,6 +138,18 @@ class page_presenter final : public presenter {
 
   // The page's keyboard is there in text mode too.
   bool is_key_source() const override { return true; }
+
+  bool follows_display_itself() const override { return page_rate == refresh_rate::display; }
+
+  std::string description() const override {
+    if (refreshes < 2 || clock_is_virtual()) return {};
+    char d[160];
+    std::snprintf(d, sizeof d,
+                  "page, browser refresh %.2f Hz: %lld frames shown twice, %lld never shown",
+                  double(ns_per_s) / double(refresh_ns), static_cast<long long>(shown_twice),
+                  static_cast<long long>(never_shown));
+    return d;
+  }
 
  private:
   bool shown_ = false;
@@ -134,6 +162,7 @@ class page_presenter final : public presenter {
 std::unique_ptr<presenter> make_window_presenter(const settings& s, const char*,
                                                  const window_links&) {
   page_look = s.look;
+  page_rate = s.rate_kept;
   return std::make_unique<page_presenter>();
 }
 std::unique_ptr<presenter> make_terminal_presenter(terminal_kind, bool) {
@@ -146,12 +175,33 @@ void window_shutdown() {}
 
 }  // namespace host
 
+// Called by the page at each of its refreshes while the picture shows, before it paints. With
+// INTRO_RATE=display the adapter's next retrace is set a quarter of a refresh after it, and the
+// refresh's period follows the browser's: one retrace between two of its refreshes.
+extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
+  using namespace host;
+  constexpr int64_t longest_refresh_ns = ns_per_s / 10;  // longer is a pause, not a refresh
+  int64_t now = real_ns(), gap = now - last_refresh_ns;
+  if (last_refresh_ns > 0 && gap > 0 && gap < longest_refresh_ns) {
+    refresh_ns = refresh_ns ? (refresh_ns * 7 + gap) / 8 : gap;
+    ++refreshes;
+  }
+  last_refresh_ns = now;
+  if (page_rate != refresh_rate::display || clock_is_virtual() || refresh_ns <= 0) return;
+  dots period = refresh_ns * ns_per_dot_den / ns_per_dot_num;
+  retime_refresh(period, clock_now() + period / 4);
+}
+
 // Called by the page at each of its refreshes while the picture shows: the frame to draw
 // (320 x 200 of 0xFFRRGGBB, bytes blue, green, red, alpha), or null if it has been drawn.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint() {
   using namespace host;
-  if (!frame_waiting) return nullptr;
+  if (!frame_waiting) {
+    if (frame_painted) ++shown_twice;
+    return nullptr;
+  }
   frame_waiting = false;
+  frame_painted = true;
   compose_frame(frame_pixels, frame_colours, composed);
   bool cursor = mouse_cursor_shown();
   if (cursor != pointer_hidden) {
