@@ -8,12 +8,15 @@
 # in a window under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160 (a 4K screen in full screen):
 # as a user gets it, beside a bare SDL loop (bench/bare_loop) at the same size with SDL's software
 # renderer and with its OpenGL renderer (on Mesa's software rasteriser where there is no GPU),
-# then on the GPU path and the CPU path asked for, with the X server's CPU for each; in pseudo-terminals (bench/terminal.sh). Then passes per second at the
+# then on the GPU path and the CPU path asked for, with the X server's CPU for each; at 1280 x 960
+# and 2880 x 2160 the CRT look beside the sharp look on each path (INTRO_LOOK); in pseudo-terminals
+# (bench/terminal.sh). Then passes per second at the
 # virtual clock beside the floor (bench/floor_loop: a pass's work with no machine behind it), and
 # the cost of recording a GIF and videos (bench/capture.sh).
 # Goals: the window as a user gets it at most 0.7 x the bare software loop's CPU with 701 of 701
 # frames at every size and the worst interval under 20 ms; the GPU path at most 1.2 x the bare
-# OpenGL loop; headless at most 0.3 % of a core; the virtual clock at least
+# OpenGL loop; the CRT look at most 1.3 x the sharp look on the same path (and within the same
+# budgets against the bare loops); headless at most 0.3 % of a core; the virtual clock at least
 # 1,000,000 passes a second.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -103,6 +106,18 @@ if command -v Xvfb >/dev/null; then
     show "window $2x$3 CPU path, SDL_RENDER_DRIVER=software (Xvfb)" DISPLAY=$xvfb_display \
       SDL_RENDER_DRIVER=software INTRO_DISPLAY=window INTRO_SCALE=$1
     echo "  the CPU path against the bare software loop: $(ratio "$ours" "$bare_software")"
+    [ "$2" = 640 ] && continue
+    # The looks side by side on each path, with the same bare loops.
+    for path in "software CPU $bare_software 0.7" "opengl GPU $bare_gl 1.2"; do
+      set -- $size $path
+      show "window $2x$3 $5 path, sharp look" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=$4 \
+        INTRO_LOOK=sharp INTRO_DISPLAY=window INTRO_SCALE=$1
+      sharp=$ours
+      show "window $2x$3 $5 path, CRT look" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=$4 \
+        INTRO_LOOK=crt INTRO_DISPLAY=window INTRO_SCALE=$1
+      echo "  the CRT look against the sharp: $(ratio "$ours" "$sharp") (goal at most 1.3);" \
+        "against the bare $4 loop: $(ratio "$ours" "$6") (goal at most $7)"
+    done
   done
   kill "$xvfb_pid"
   xvfb_pid=""

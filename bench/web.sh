@@ -2,10 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Prints the web page's figures in headless Chromium beside the native intro's: refresh, worst
 # interval between presented frames and the browser's CPU over a 10-second show at the real clock
-# (the native window at the same size under Xvfb), then passes per second at the virtual clock.
+# (the native window at the same size under Xvfb), the scroller's step per drawn frame at each
+# rate (rate=dos, rate=display), the CRT look beside the sharp one, then passes per second at the
+# virtual clock.
 # Run after scripts/web.sh --test:
 #   bench/web.sh [BUILD_WEB_DIR [BUILD_DIR]]
-# Goals: refresh within 0.1 % of 70.086 Hz; the virtual clock at least a third of native's passes.
+# Goals: refresh within 0.1 % of 70.086 Hz; with rate=display the scroller 1 px in every drawn
+# frame; the CRT look at most 1.3 x the sharp; the virtual clock at least a third of native's
+# passes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build_web=$(cd "${1:-build-web}" && pwd)

@@ -135,6 +135,29 @@ for render in ("", "webgl", "cpu"):
     print("%s, real clock: browser %.1f %% of a core (all its processes over %.1f s); the program itself %s s"
           % (label, page_figures[render], seconds, stats_field(line, r"cpu ([\d.]+) s")))
 
+# The scroller moves a pixel a pass: a frame drawn after k frames that were never shown moved
+# k + 1 pixels, and a refresh that showed no new frame moved none.
+for rate in ("dos", "display"):
+    line, cpu, seconds, size = page_run("keys=enter@0%%20x@%d&stats=1&rate=%s" % (frames, rate))
+    presented = int(stats_field(line, r"frames presented (\d+)"))
+    twice = int(stats_field(line, r"(\d+) frames shown twice"))
+    never = int(stats_field(line, r"(\d+) never shown"))
+    drawn = presented - never
+    print("page, rate=%s, browser refresh %s Hz: %d of %d frames drawn; the scroller moved 1 px in "
+          "at least %d of them (%.1f %%), 2 px or more in at most %d, and not at all at %d refreshes "
+          "(goal with rate=display: 1 px in every frame)"
+          % (rate, stats_field(line, r"browser refresh ([\d.]+) Hz"), drawn, presented,
+             drawn - never, 100.0 * (drawn - never) / max(drawn, 1), never, twice))
+
+for look in ("sharp", "crt"):
+    line, cpu, seconds, size = page_run("keys=enter@0%%20x@%d&stats=1&look=%s" % (frames, look))
+    page_figures[look] = 100 * cpu / seconds
+    print("page, look=%s, drawn by %s: browser %.1f %% of a core, refresh %s Hz"
+          % (look, browser.execute_script("return window.quorvel.render"), page_figures[look],
+             stats_field(line, r"refresh ([\d.]+) Hz")))
+print("the page's CRT look against its sharp look: %.2f x (goal at most 1.3)"
+      % (page_figures["crt"] / page_figures["sharp"]))
+
 browser.get(root.replace("scroller.html", "bench/bare_page.html"))
 time.sleep(1)
 bare = browser_cpu_over(10)

@@ -13,7 +13,6 @@ namespace {
 
 // The beam's profile across a line: a bell around the line's middle, this wide.
 constexpr double beam_width = 0.3;
-constexpr double gamma = 2.2;
 
 double bell(double t) { return std::exp(-0.5 * (t - 0.5) * (t - 0.5) / (beam_width * beam_width)); }
 
@@ -55,14 +54,16 @@ const transfer_tables& transfer() {
 
 uint32_t channel(uint32_t colour, int c) { return colour >> (16 - 8 * c) & 0xFFu; }
 
+constexpr uint32_t black = 0xFF000000u;  // stays black: no light, no glow
+
 }  // namespace
 
 double crt_beam(double t) { return bell(t) / bell_mean; }
 
-double crt_decode(int value) { return std::pow(value / 255.0, gamma); }
+double crt_decode(int value) { return value / 255.0 * (value / 255.0); }
 
 int crt_encode(double linear) {
-  return int(std::lround(255 * std::pow(std::clamp(linear, 0.0, 1.0), 1 / gamma)));
+  return int(std::lround(255 * std::sqrt(std::clamp(linear, 0.0, 1.0))));
 }
 
 // Output row y spans lines [v0, v1); the first source row's lines end at vb.
@@ -89,7 +90,12 @@ void crt_scaler::resize(int width, int height, bool red_low) {
   height_ = std::max(height, 0);
   columns_ = sharp_scaler::taps(screen_width, width_);
   rows_ = crt_rows(height_);
-  for (wide_row& w : wide_) w.pixels.assign(size_t(width_), 0);
+  block_end_.assign(size_t(width_), width_);
+  for (int x = width_ - 2; x >= 0; --x)
+    block_end_[size_t(x)] =
+        columns_[size_t(x)] == columns_[size_t(x) + 1] ? block_end_[size_t(x) + 1] : x + 1;
+  for (wide_row& w : wide_) w.runs.reserve(size_t(width_));
+  black_.assign(size_t(width_), black);
   // A table for each beam value of the rows that show one source row.
   lit_.clear();
   lit_at_.assign(256, -1);
@@ -123,32 +129,25 @@ pixel_area crt_scaler::covering(pixel_area source) const {
   return out.empty() ? pixel_area{} : out;
 }
 
+// The row as runs of one colour: a block of columns with the same tap at a time.
 const crt_scaler::wide_row& crt_scaler::widen(const uint32_t* frame, int source_row,
                                               pixel_area area, const wide_row* keep) {
   for (wide_row& w : wide_)
     if (w.source == source_row) return w;
   wide_row& w = &wide_[0] == keep ? wide_[1] : wide_[0];
   w.source = source_row;
-  const transfer_tables& t = transfer();
+  w.runs.clear();
   const uint32_t* src = frame + source_row * screen_width;
-  uint32_t* dst = w.pixels.data();
-  for (int x = area.x; x < area.x + area.w; ++x) {
+  const int end = area.x + area.w;
+  for (int x = area.x; x < end;) {
     const sharp_scaler::tap& c = columns_[size_t(x)];
-    uint32_t p = src[c.a], q = src[c.b];
-    if (c.weight == 0 || p == q) {
-      dst[x] = p;
-      continue;
-    }
-    float wb = c.weight / 256.0f, wa = 1 - wb;
-    uint32_t mixed = 0xFF000000u;
-    for (int ch = 0; ch < 3; ++ch)
-      mixed |= uint32_t(t.encoded(t.decode[channel(p, ch)] * wa + t.decode[channel(q, ch)] * wb))
-               << (16 - 8 * ch);
-    dst[x] = mixed;
+    uint32_t colour = c.weight ? sharp_scaler::blend(src[c.a], src[c.b], c.weight) : src[c.a];
+    x = std::min(block_end_[size_t(x)], end);
+    if (!w.runs.empty() && w.runs.back().colour == colour)
+      w.runs.back().end = x;
+    else
+      w.runs.push_back({x, colour});
   }
-  w.run_ends.clear();
-  for (int x = area.x + 1; x <= area.x + area.w; ++x)
-    if (x == area.x + area.w || dst[x] != dst[x - 1]) w.run_ends.push_back(x);
   return w;
 }
 
@@ -175,40 +174,21 @@ void fill_run(uint32_t* out, int x, int end, const uint32_t lit[3]) {
   }
 }
 
-// Writes out[from..to) with `light(p, q, phase)` for the pixels p of row a and q of row b, where
-// a run of one colour in both (the columns of a source pixel, a stretch of black) costs three
-// calls, one for each column of the mask's pattern, and then a store a pixel.
-template <class Light>
-void by_runs(const uint32_t* a, const uint32_t* b, int from, int to, uint32_t* out, Light light) {
-  int x = from;
-  while (x < to) {
-    uint32_t p = a[x], q = b[x];
-    int end = x + 1;
-    while (end < to && a[end] == p && b[end] == q) ++end;
-    uint32_t lit[3];
-    for (int i = 0; i < 3 && x + i < end; ++i) lit[(x + i) % 3] = light(p, q, (x + i) % 3);
-    fill_run(out, x, end, lit);
-    x = end;
-  }
-}
-
 }  // namespace
 
 // A row in one source row's lines: each channel through its table, the column's own colour
-// through the bright one. The row's runs of one colour were found when it was widened.
+// through the bright one, a run of one colour at a time.
 void crt_scaler::lit_row(const wide_row& a, const crt_row& row, pixel_area area,
                          uint32_t* out) const {
   const uint8_t* bright = lit_.data() + lit_at_[size_t(row.beam_a)];
   const uint8_t* dim = bright + 256;
-  const uint32_t* pixels = a.pixels.data();
-  constexpr uint32_t black = 0xFF000000u;  // stays black: no light, no glow
   uint32_t last = black, last_lit[3] = {black, black, black};
   int x = area.x;
-  for (int end : a.run_ends) {
-    uint32_t p = pixels[x];
-    if (p == black) {
-      std::fill(out + x, out + end, black);
-      x = end;
+  for (const run& r : a.runs) {
+    uint32_t p = r.colour;
+    if (p == black) {  // copied from a row of black: libc's copy takes the widest stores
+      std::memcpy(out + x, black_.data(), size_t(r.end - x) * sizeof(uint32_t));
+      x = r.end;
       continue;
     }
     // Text and stars alternate with black, so the colour lit last is often the next.
@@ -220,26 +200,36 @@ void crt_scaler::lit_row(const wide_row& a, const crt_row& row, pixel_area area,
                           uint32_t((phase == own_[1] ? bright : dim)[p >> 8 & 0xFF]) << 8 |
                           (phase == own_[2] ? bright : dim)[p & 0xFF];
     }
-    fill_run(out, x, end, last_lit);
-    x = end;
+    fill_run(out, x, r.end, last_lit);
+    x = r.end;
   }
 }
 
-// A row across the edge between two source rows' lines: both beams' light added.
-void crt_scaler::mixed_row(const uint32_t* a, const uint32_t* b, const crt_row& row,
+// A row across the edge between two source rows' lines: both beams' light added, a stretch of
+// one colour in both rows at a time.
+void crt_scaler::mixed_row(const wide_row& a, const wide_row& b, const crt_row& row,
                            pixel_area area, uint32_t* out) const {
   const transfer_tables& t = transfer();
   float beam_a = row.beam_a * 2 / 255.0f, beam_b = row.beam_b * 2 / 255.0f;
   float share_a = row.share_a / 255.0f, share_b = 1 - share_a;
-  by_runs(a, b, area.x, area.x + area.w, out, [&](uint32_t p, uint32_t q, int phase) {
-    uint32_t mixed = 0xFF000000u;
-    for (int ch = 0; ch < 3; ++ch) {
-      float la = t.decode[channel(p, ch)], lb = t.decode[channel(q, ch)];
-      double light = crt_light(la, beam_a, share_a) + crt_light(lb, beam_b, share_b);
-      mixed |= uint32_t(t.encoded(float(crt_masked(light, phase, own_[ch])))) << (16 - 8 * ch);
-    }
-    return mixed;
-  });
+  size_t i = 0, j = 0;
+  for (int x = area.x; x < area.x + area.w;) {
+    uint32_t p = a.runs[i].colour, q = b.runs[j].colour;
+    int end = std::min(a.runs[i].end, b.runs[j].end);
+    uint32_t lit[3] = {black, black, black};
+    if (p != black || q != black)
+      for (int phase = 0; phase < 3; ++phase)
+        for (int ch = 0; ch < 3; ++ch) {
+          float la = t.decode[channel(p, ch)], lb = t.decode[channel(q, ch)];
+          double light = crt_light(la, beam_a, share_a) + crt_light(lb, beam_b, share_b);
+          lit[phase] |= uint32_t(t.encoded(float(crt_masked(light, phase, own_[ch]))))
+                        << (16 - 8 * ch);
+        }
+    fill_run(out, x, end, lit);
+    x = end;
+    if (a.runs[i].end == end) ++i;
+    if (b.runs[j].end == end) ++j;
+  }
 }
 
 void crt_scaler::scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) {
@@ -256,7 +246,7 @@ void crt_scaler::scale(const uint32_t* frame, pixel_area area, uint32_t* out, in
       continue;
     }
     const wide_row& b = widen(frame, std::min(r.source + 1, screen_height - 1), area, &a);
-    mixed_row(a.pixels.data(), b.pixels.data(), r, area, dst);
+    mixed_row(a, b, r, area, dst);
   }
 }
 

@@ -9,8 +9,10 @@
 // Mode 13h as a VGA monitor drew it: the adapter scans each of the 200 rows twice, 400 lines at
 // 31.5 kHz, and each pixel is two dots wide. A line is a beam with a soft profile across it,
 // darker between lines; bright pixels widen the beam, so they glow into the gap. The phosphor's
-// fine pitch shows as a faint red, green, blue pattern at the output's own pixels. Light adds up
-// in linear light, and the profile's mean is 1, so a solid area keeps its brightness.
+// fine pitch shows as a faint red, green, blue pattern at the output's own pixels. The beams'
+// light adds up in linear light (a gamma of 2, which a GPU without a GPU's speed can afford), and
+// the profile's mean is 1, so a solid area keeps its brightness. Across, a row is the sharp
+// scaler's.
 namespace host {
 
 constexpr int crt_scan_lines = 400;
@@ -63,7 +65,7 @@ double crt_decode(int value);
 int crt_encode(double linear);
 
 // The CRT picture of the 320 x 200 frame at any size, on the CPU. Its weights are tables made in
-// resize: across, the sharp scaler's columns (blended in linear light); down, crt_rows and, for
+// resize: across, the sharp scaler's columns; down, crt_rows and, for
 // each beam value, a table of what a byte becomes; so a pixel costs three table reads.
 class crt_scaler {
  public:
@@ -80,20 +82,27 @@ class crt_scaler {
   const std::vector<crt_row>& rows() const { return rows_; }
 
  private:
+  // A source row as the sharp scaler widens it across the area being drawn, as runs of one
+  // colour: each up to the column before `end`.
+  struct run {
+    int end;
+    uint32_t colour;
+  };
   struct wide_row {
     int source = -1;
-    std::vector<uint32_t> pixels;  // sRGB bytes, blended across in linear light
-    std::vector<int> run_ends;     // where each run of one colour in the area ends
+    std::vector<run> runs;
   };
   const wide_row& widen(const uint32_t* frame, int source_row, pixel_area area,
                         const wide_row* keep);
   void lit_row(const wide_row& a, const crt_row& row, pixel_area area, uint32_t* out) const;
-  void mixed_row(const uint32_t* a, const uint32_t* b, const crt_row& row, pixel_area area,
+  void mixed_row(const wide_row& a, const wide_row& b, const crt_row& row, pixel_area area,
                  uint32_t* out) const;
 
   int width_ = 0, height_ = 0;
   int own_[3] = {0, 1, 2};  // the channel in bits 16-23, 8-15, 0-7: 0 red, 1 green, 2 blue
   std::vector<sharp_scaler::tap> columns_;
+  std::vector<int> block_end_;   // by column: the first column after it with another tap
+  std::vector<uint32_t> black_;  // a row of it
   std::vector<crt_row> rows_;
   // For each beam value used by a row of one source row: 256 bytes for a column's own colour
   // (the mask's bright stripe), then 256 for the other two.

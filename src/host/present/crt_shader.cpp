@@ -25,8 +25,8 @@ uniform vec2 inverse_factor;
 uniform vec3 picture;
 
 vec3 decoded(float column, float row) {
-  vec2 at = (vec2(column, row) + 0.5) * vec2(1.0 / 320.0, 1.0 / 200.0);
-  return pow(texture2D(frame, at).bgr, vec3(2.2));
+  vec3 c = texture2D(frame, (vec2(column, row) + 0.5) * vec2(1.0 / 320.0, 1.0 / 200.0)).bgr;
+  return c * c;
 }
 
 vec3 light(vec3 l, float beam, float share) { return l * (beam + bloom * l * l * (share - beam)); }
@@ -42,15 +42,15 @@ void main() {
   vec2 cell = vec2(mod(r, 256.0), floor(r / 256.0)) + 0.5;
   vec4 row = texture2D(rows, cell / vec2(256.0, picture.z));
   float source = floor(row.r * 255.0 + 0.5);
-  vec3 la = mix(decoded(a, source), decoded(b, source), w);
-  vec3 lb = mix(decoded(a, source + 1.0), decoded(b, source + 1.0), w);
+  vec3 la = decoded(a + w, source);
+  vec3 lb = decoded(a + w, source + 1.0);
   vec3 lit = light(la, row.g * 2.0, row.b) + light(lb, row.a * 2.0, 1.0 - row.b);
 
   float phase = mod(floor(gl_FragCoord.x - picture.y), 3.0);
   vec3 own = vec3(equal(vec3(phase), vec3(0.0, 1.0, 2.0)));
   vec3 mask = mix(vec3(mask_low), vec3(mask_high), own);
   lit *= 1.0 + (mask - 1.0) * (1.0 - clamp(lit, 0.0, 1.0));
-  gl_FragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), 1.0);
+  gl_FragColor = vec4(sqrt(clamp(lit, 0.0, 1.0)), 1.0);
 }
 )";
   }();
