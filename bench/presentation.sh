@@ -100,24 +100,26 @@ if command -v Xvfb >/dev/null; then
     echo "  bare SDL loop $2x$3: software $bare_software %, OpenGL $bare_gl % of a core;" \
       "the default against them: $(ratio "$default" "$bare_software") (goal at most 0.7)," \
       "$(ratio "$default" "$bare_gl")"
-    show "window $2x$3 GPU path, SDL_RENDER_DRIVER=opengl (Xvfb)" DISPLAY=$xvfb_display \
-      SDL_RENDER_DRIVER=opengl INTRO_DISPLAY=window INTRO_SCALE=$1
+    show "window $2x$3 GPU path, SDL_RENDER_DRIVER=opengl, sharp look (Xvfb)" \
+      DISPLAY=$xvfb_display SDL_RENDER_DRIVER=opengl INTRO_LOOK=sharp INTRO_DISPLAY=window \
+      INTRO_SCALE=$1
+    gpu_sharp=$ours
     echo "  the GPU path against the bare OpenGL loop: $(ratio "$ours" "$bare_gl") (goal at most 1.2)"
-    show "window $2x$3 CPU path, SDL_RENDER_DRIVER=software (Xvfb)" DISPLAY=$xvfb_display \
-      SDL_RENDER_DRIVER=software INTRO_DISPLAY=window INTRO_SCALE=$1
+    show "window $2x$3 CPU path, SDL_RENDER_DRIVER=software, sharp look (Xvfb)" \
+      DISPLAY=$xvfb_display SDL_RENDER_DRIVER=software INTRO_LOOK=sharp INTRO_DISPLAY=window \
+      INTRO_SCALE=$1
+    cpu_sharp=$ours
     echo "  the CPU path against the bare software loop: $(ratio "$ours" "$bare_software")"
     [ "$2" = 640 ] && continue
-    # The looks side by side on each path, with the same bare loops.
-    for path in "software CPU $bare_software 0.7" "opengl GPU $bare_gl 1.2"; do
-      set -- $size $path
-      show "window $2x$3 $5 path, sharp look" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=$4 \
-        INTRO_LOOK=sharp INTRO_DISPLAY=window INTRO_SCALE=$1
-      sharp=$ours
-      show "window $2x$3 $5 path, CRT look" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=$4 \
-        INTRO_LOOK=crt INTRO_DISPLAY=window INTRO_SCALE=$1
-      echo "  the CRT look against the sharp: $(ratio "$ours" "$sharp") (goal at most 1.3);" \
-        "against the bare $4 loop: $(ratio "$ours" "$6") (goal at most $7)"
-    done
+    # The CRT look beside the sharp on each path, and against the same bare loops.
+    show "window $2x$3 CPU path, CRT look" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=software \
+      INTRO_LOOK=crt INTRO_DISPLAY=window INTRO_SCALE=$1
+    echo "  the CRT look against the sharp: $(ratio "$ours" "$cpu_sharp") (goal at most 1.3);" \
+      "against the bare software loop: $(ratio "$ours" "$bare_software") (goal at most 0.7)"
+    show "window $2x$3 GPU path, CRT look" DISPLAY=$xvfb_display SDL_RENDER_DRIVER=opengl \
+      INTRO_LOOK=crt INTRO_DISPLAY=window INTRO_SCALE=$1
+    echo "  the CRT look against the sharp: $(ratio "$ours" "$gpu_sharp") (goal at most 1.3);" \
+      "against the bare OpenGL loop: $(ratio "$ours" "$bare_gl") (goal at most 1.2)"
   done
   kill "$xvfb_pid"
   xvfb_pid=""
