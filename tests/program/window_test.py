@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, environment, start_xvfb
+from common import GOLDEN, SCROLLER, environment, start_xvfb
 
 EXAMPLES = os.environ.get("EXAMPLES", "")
 
@@ -114,6 +114,29 @@ def write_picture(path):
                 pixels[y * 320 + x] = 255 if (x + y) % 2 else 16
     with open(path, "wb") as f:
         f.write(bytes(32) + palette + bytes(pixels))
+
+
+class LookAndRate(XvfbTest):
+    def test_neither_changes_the_dump_or_the_recording(self):
+        """The look is the window's and the rate the adapter's pace: the frames stay the frames."""
+        with tempfile.TemporaryDirectory() as tmp:
+            def show(name, **settings):
+                dump, gif = os.path.join(tmp, name + ".dump"), os.path.join(tmp, name + ".gif")
+                env = environment(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@300", INTRO_DUMP=dump,
+                                  INTRO_RECORD=gif, **settings)
+                r = subprocess.run([SCROLLER], env=env, capture_output=True, timeout=60)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(dump, "rb") as d, open(gif, "rb") as g:
+                    return d.read(), g.read(), r.stderr
+            plain = show("plain", INTRO_DISPLAY="headless")
+            dump, gif, err = show("crt", DISPLAY=self.display, INTRO_DISPLAY="window",
+                                  INTRO_SCALE="5", INTRO_LOOK="crt", INTRO_RATE="display",
+                                  INTRO_STATS="1")
+            self.assertIn(b"CRT look", err)
+            self.assertIn(b"rate dos: the virtual clock follows no display", err)
+            with open(os.path.join(GOLDEN, "show-300.dump"), "rb") as f:
+                self.assertEqual(dump, f.read())
+            self.assertEqual(gif, plain[1])
 
 
 class SamePicture(XvfbTest):
