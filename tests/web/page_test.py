@@ -657,10 +657,10 @@ class Rate(unittest.TestCase):
 
     def test_display_rate_draws_every_frame_once(self):
         presented, hz, twice, never, stats = self.run_show("display")
-        self.assertIn("(rate display)", stats)
+        self.assertIn("; rate display", stats)
         self.assertLessEqual(twice + never, 0.03 * presented, stats)
         presented, dos_hz, twice, never, stats = self.run_show("dos")
-        self.assertIn("(rate dos)", stats)
+        self.assertIn("; rate dos", stats)
         if hz < 65:  # a browser slower than the adapter: DOS's rate loses frames
             self.assertGreater(never, 0.08 * presented, stats)
 

@@ -77,11 +77,11 @@ void scan_out::print_stats(const std::string& rate_kept) const {
   std::string by = screen_ ? screen_->description() : std::string();
   if (!by.empty()) by = "presenter " + by + "; ";
   std::fprintf(stderr,
-               "%s: frames presented %lld, %s (%s), worst interval %.2f ms, cpu %.3f s; %sretraces "
-               "skipped %lld\n",
-               program_name(), static_cast<long long>(presented_), rate_text, rate_kept.c_str(),
+               "%s: frames presented %lld, %s, worst interval %.2f ms, cpu %.3f s; %sretraces "
+               "skipped %lld; %s\n",
+               program_name(), static_cast<long long>(presented_), rate_text,
                double(worst_interval_ns_) / 1e6, cpu, by.c_str(),
-               static_cast<long long>(pacer_.skipped()));
+               static_cast<long long>(pacer_.skipped()), rate_kept.c_str());
 }
 
 }  // namespace host
