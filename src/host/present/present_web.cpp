@@ -115,7 +115,7 @@ class page_presenter final : public presenter {
     // Only the frame the browser will see is kept: at the virtual clock most come and go
     // between two of its turns.
     if (!page_turn_due()) return;
-    if (frame_waiting) ++never_shown;
+    if (frame_waiting && frame_painted) ++never_shown;  // counted from the first frame drawn
     std::memcpy(frame_pixels, pixels, visible_bytes);
     std::memcpy(frame_colours, colours, sizeof frame_colours);
     frame_waiting = true;
@@ -187,8 +187,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
     ++refreshes;
   }
   last_refresh_ns = now;
-  if (page_rate != refresh_rate::display || clock_is_virtual() || refresh_ns <= 0) return;
-  dots period = refresh_ns * ns_per_dot_den / ns_per_dot_num;
+  if (page_rate != refresh_rate::display || clock_is_virtual()) return;
+  // Until two refreshes have been seen, the common display's period. The program may be asleep
+  // until the retrace it last waited for: at the browser's own period that one stays close to
+  // the new one.
+  int64_t period_ns = refresh_ns > 0 ? refresh_ns : common_display_refresh_ns;
+  dots period = period_ns * ns_per_dot_den / ns_per_dot_num;
   retime_refresh(period, clock_now() + period / 4);
 }
 
