@@ -167,8 +167,6 @@ class SamePicture(XvfbTest):
         self.assertIsNotNone(wid, "no viewer window appeared")
         pictures = []
         shot = os.path.join(tmp, renderer + ".png")
-        # At the screen's corner, so that a big window is photographed whole.
-        self.x("xdotool", "windowmove", "--sync", wid, "0", "0")
         for w, h in sizes:
             self.x("xdotool", "windowsize", "--sync", wid, str(w), str(h))
             # Photographed until two photographs agree: the fade-in is over, the size taken.
@@ -194,8 +192,9 @@ class SamePicture(XvfbTest):
         self.same_picture([(640, 480), (500, 375), (420, 300), (400, 500)], "sharp")
 
     def test_both_ways_show_the_same_crt_look(self):
-        # 2.25, 1.875 and 0.75 rows a scan line: many rows cross the edge of two source rows.
-        self.same_picture([(1200, 900), (1000, 750), (400, 500)], "crt")
+        # 1.8, 1.5 and 0.75 rows a scan line: many rows cross the edge of two source rows. (The
+        # window grows from where it opened, centred at 640 x 480: these fit on the screen.)
+        self.same_picture([(960, 720), (800, 600), (400, 500)], "crt")
 
     def same_picture(self, sizes, look):
         with tempfile.TemporaryDirectory() as tmp:

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "host/vga.h"
 
@@ -194,11 +195,15 @@ void crt_scaler::lit_row(const wide_row& a, const crt_row& row, pixel_area area,
     // Text and stars alternate with black, so the colour lit last is often the next.
     if (p != last) {
       last = p;
-      for (int phase = 0; phase < 3; ++phase)
-        last_lit[phase] = black |
-                          uint32_t((phase == own_[0] ? bright : dim)[p >> 16 & 0xFF]) << 16 |
-                          uint32_t((phase == own_[1] ? bright : dim)[p >> 8 & 0xFF]) << 8 |
-                          (phase == own_[2] ? bright : dim)[p & 0xFF];
+      for (int phase = 0; phase < 3; ++phase) {
+        uint32_t lit = black;
+        for (int slot = 0; slot < 3; ++slot) {
+          const uint8_t* table = phase == own_[slot] ? bright : dim;
+          int shift = 16 - 8 * slot;
+          lit |= uint32_t(table[p >> shift & 0xFFu]) << shift;
+        }
+        last_lit[phase] = lit;
+      }
     }
     fill_run(out, x, r.end, last_lit);
     x = r.end;
@@ -212,20 +217,30 @@ void crt_scaler::mixed_row(const wide_row& a, const wide_row& b, const crt_row& 
   const transfer_tables& t = transfer();
   float beam_a = row.beam_a * 2 / 255.0f, beam_b = row.beam_b * 2 / 255.0f;
   float share_a = row.share_a / 255.0f, share_b = 1 - share_a;
+  // Text over black gives a few pairs of colours again and again: the last ones are kept.
+  struct lit_pair {
+    uint32_t p = black, q = black, lit[3] = {black, black, black};
+  };
+  lit_pair kept[4];
+  size_t next_kept = 0;
   size_t i = 0, j = 0;
   for (int x = area.x; x < area.x + area.w;) {
     uint32_t p = a.runs[i].colour, q = b.runs[j].colour;
     int end = std::min(a.runs[i].end, b.runs[j].end);
-    uint32_t lit[3] = {black, black, black};
-    if (p != black || q != black)
+    lit_pair* found = std::find_if(std::begin(kept), std::end(kept),
+                                   [&](const lit_pair& k) { return k.p == p && k.q == q; });
+    if (found == std::end(kept)) {
+      found = &kept[next_kept++ % std::size(kept)];
+      *found = {p, q, {black, black, black}};
       for (int phase = 0; phase < 3; ++phase)
         for (int ch = 0; ch < 3; ++ch) {
           float la = t.decode[channel(p, ch)], lb = t.decode[channel(q, ch)];
           double light = crt_light(la, beam_a, share_a) + crt_light(lb, beam_b, share_b);
-          lit[phase] |= uint32_t(t.encoded(float(crt_masked(light, phase, own_[ch]))))
-                        << (16 - 8 * ch);
+          found->lit[phase] |= uint32_t(t.encoded(float(crt_masked(light, phase, own_[ch]))))
+                               << (16 - 8 * ch);
         }
-    fill_run(out, x, end, lit);
+    }
+    fill_run(out, x, end, found->lit);
     x = end;
     if (a.runs[i].end == end) ++i;
     if (b.runs[j].end == end) ++j;
