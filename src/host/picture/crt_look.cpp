@@ -12,10 +12,9 @@
 namespace host {
 namespace {
 
-// The beam's profile across a line: a bell around the line's middle, this wide.
+// The beam's profile across a line: a bell, exp(-(t - 1/2)^2 / (2 w^2)), around the line's
+// middle, w this wide (lines apart: 1).
 constexpr double beam_width = 0.3;
-
-double bell(double t) { return std::exp(-0.5 * (t - 0.5) * (t - 0.5) / (beam_width * beam_width)); }
 
 // The bell's integral from the line's start to t (0-1), and over the whole line.
 double bell_integral(double t) {
@@ -58,8 +57,6 @@ uint32_t channel(uint32_t colour, int c) { return colour >> (16 - 8 * c) & 0xFFu
 constexpr uint32_t black = 0xFF000000u;  // stays black: no light, no glow
 
 }  // namespace
-
-double crt_beam(double t) { return bell(t) / bell_mean; }
 
 double crt_decode(int value) { return value / 255.0 * (value / 255.0); }
 

@@ -26,9 +26,6 @@ constexpr bool crt_look_taken(picture_look asked, int height) {
          (asked == picture_look::automatic && height >= crt_least_height);
 }
 
-// The beam's light at a place `t` (0-1) across its scan line, mean 1.
-double crt_beam(double t);
-
 // One output row of the CRT picture: the source row whose lines it crosses first (a) and the
 // one below it (a + 1), each with the beam's mean light over the part of the row in its lines
 // (0-255 standing for 0-2) and that part's share of the row (b's share is 255 - share_a). The
@@ -79,7 +76,6 @@ class crt_scaler {
   }
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<crt_row>& rows() const { return rows_; }
 
  private:
   // A source row as the sharp scaler widens it across the area being drawn, as runs of one
@@ -133,7 +129,6 @@ class look_scaler {
   }
   int width() const { return crt_ ? crt_scaler_.width() : sharp_.width(); }
   int height() const { return crt_ ? crt_scaler_.height() : sharp_.height(); }
-  const crt_scaler& crt_picture() const { return crt_scaler_; }
 
  private:
   bool crt_ = false;
