@@ -192,9 +192,10 @@ class SamePicture(XvfbTest):
         self.same_picture([(640, 480), (500, 375), (420, 300), (400, 500)], "sharp")
 
     def test_both_ways_show_the_same_crt_look(self):
-        # 1.8, 1.5 and 0.75 rows a scan line: many rows cross the edge of two source rows. (The
-        # window grows from where it opened, centred at 640 x 480: these fit on the screen.)
-        self.same_picture([(960, 720), (800, 600), (400, 500)], "crt")
+        # 1.2, 0.94 and 0.75 rows a scan line: most rows cross the edge of two source rows. (Bigger
+        # pictures of both ways are held against each other in the page's test; OpenGL on a
+        # software rasteriser in a sanitizer build is too slow for them here.)
+        self.same_picture([(640, 480), (500, 375), (400, 500)], "crt")
 
     def same_picture(self, sizes, look):
         with tempfile.TemporaryDirectory() as tmp:
