@@ -117,13 +117,9 @@ pixel_area crt_scaler::covering(pixel_area source) const {
   });
   auto hi =
       std::partition_point(lo, rows_.end(), [&](const crt_row& r) { return r.source <= last; });
-  auto left = std::partition_point(columns_.begin(), columns_.end(),
-                                   [&](const sharp_scaler::tap& t) { return t.b < source.x; });
-  auto right = std::partition_point(left, columns_.end(), [&](const sharp_scaler::tap& t) {
-    return t.a <= source.x + source.w - 1;
-  });
-  pixel_area out{int(left - columns_.begin()), int(lo - rows_.begin()), int(right - left),
-                 int(hi - lo)};
+  int left, right;
+  sharp_scaler::covered(columns_, source.x, source.x + source.w - 1, left, right);
+  pixel_area out{left, int(lo - rows_.begin()), right - left, int(hi - lo)};
   return out.empty() ? pixel_area{} : out;
 }
 

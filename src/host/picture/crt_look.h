@@ -10,9 +10,9 @@
 // 31.5 kHz, and each pixel is two dots wide. A line is a beam with a soft profile across it,
 // darker between lines; bright pixels widen the beam, so they glow into the gap. The phosphor's
 // fine pitch shows as a faint red, green, blue pattern at the output's own pixels. The beams'
-// light adds up in linear light (a gamma of 2, which a GPU without a GPU's speed can afford), and
-// the profile's mean is 1, so a solid area keeps its brightness. Across, a row is the sharp
-// scaler's.
+// light adds up in linear light (taken as a gamma of 2: a multiply and a square root, which a
+// software rasteriser affords where pow is dear), and the profile's mean is 1, so a solid area
+// keeps its brightness. Across, a row is the sharp scaler's.
 namespace host {
 
 constexpr int crt_scan_lines = 400;
@@ -62,8 +62,9 @@ double crt_decode(int value);
 int crt_encode(double linear);
 
 // The CRT picture of the 320 x 200 frame at any size, on the CPU. Its weights are tables made in
-// resize: across, the sharp scaler's columns; down, crt_rows and, for
-// each beam value, a table of what a byte becomes; so a pixel costs three table reads.
+// resize: across, the sharp scaler's columns; down, crt_rows and, for each beam value, a table
+// of what a byte becomes. A row is drawn a run of one colour at a time: a run costs nine table
+// reads (three channels in each of the mask's three columns), a pixel a store.
 class crt_scaler {
  public:
   // `red_low`: the pixels are 0xFFBBGGRR (a page's bytes, red first) instead.
@@ -117,7 +118,6 @@ class look_scaler {
     else
       sharp_.resize(width, height);
   }
-  bool crt() const { return crt_; }
   pixel_area covering(pixel_area source) const {
     return crt_ ? crt_scaler_.covering(source) : sharp_.covering(source);
   }

@@ -43,20 +43,15 @@ void sharp_scaler::resize(int width, int height) {
   for (wide_row& w : wide_) w.pixels.assign(size_t(width_), 0);
 }
 
-namespace {
-
 // Taps never go back, so the outputs that read source pixels first..last are one run: from the
 // first whose b reaches `first` to the last whose a is not past `last`.
-void covered(const std::vector<sharp_scaler::tap>& taps, int first, int last, int& from, int& to) {
-  auto lo = std::partition_point(taps.begin(), taps.end(),
-                                 [&](const sharp_scaler::tap& t) { return t.b < first; });
-  auto hi =
-      std::partition_point(lo, taps.end(), [&](const sharp_scaler::tap& t) { return t.a <= last; });
+void sharp_scaler::covered(const std::vector<tap>& taps, int first, int last, int& from, int& to) {
+  auto lo =
+      std::partition_point(taps.begin(), taps.end(), [&](const tap& t) { return t.b < first; });
+  auto hi = std::partition_point(lo, taps.end(), [&](const tap& t) { return t.a <= last; });
   from = int(lo - taps.begin());
   to = int(hi - taps.begin());
 }
-
-}  // namespace
 
 pixel_area sharp_scaler::covering(pixel_area source) const {
   if (source.empty()) return {};

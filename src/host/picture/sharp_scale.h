@@ -24,6 +24,8 @@ class sharp_scaler {
     bool operator==(const tap&) const = default;
   };
   static std::vector<tap> taps(int source, int target);
+  // The outputs [from, to) whose taps read any of the source pixels first..last.
+  static void covered(const std::vector<tap>& taps, int first, int last, int& from, int& to);
 
   // The whole upscale factor: the smallest that covers `target`, at least 1.
   static int whole_factor(int source, int target) {

@@ -198,8 +198,8 @@
     gl.useProgram(look.program);
     if (look.laidOut == w + "x" + h) return;
     look.laidOut = w + "x" + h;
-    var at = (crt ? Module._quorvel_web_crt_place(w, h) : Module._quorvel_web_place(w, h)) >> 2;
-    var u = HEAPF32.slice(at, at + (crt ? 9 : 6));
+    var at = Module._quorvel_web_crt_place(w, h) >> 2;
+    var u = HEAPF32.slice(at, at + 9);
     gl.uniform4f(look.place, u[0], u[1], u[2], u[3]);
     gl.uniform2f(look.factor, u[4], u[5]);
     if (!crt) return;

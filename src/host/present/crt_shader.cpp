@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/vga.h"
@@ -66,15 +67,10 @@ int crt_table_height(int height) {
 }
 
 std::vector<uint8_t> crt_table(int height) {
+  static_assert(sizeof(crt_row) == 4, "a texel is a row's bytes in their order");
   std::vector<uint8_t> table(size_t(crt_table_width) * size_t(crt_table_height(height)) * 4);
   std::vector<crt_row> rows = crt_rows(height);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    uint8_t* t = &table[4 * r];
-    t[0] = rows[r].source;
-    t[1] = rows[r].beam_a;
-    t[2] = rows[r].share_a;
-    t[3] = rows[r].beam_b;
-  }
+  std::memcpy(table.data(), rows.data(), rows.size() * sizeof(crt_row));
   return table;
 }
 

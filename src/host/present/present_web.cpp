@@ -263,8 +263,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int quorvel_web_crt(int height) {
   return host::crt_look_taken(host::page_look, height);
 }
 
-// The CRT shader's uniforms for a canvas of `width` x `height` that is all picture: place (4
-// floats), inverse_factor (2), picture (3).
+// The shaders' uniforms for a canvas of `width` x `height` that is all picture: place (4
+// floats), inverse_factor (2), then the CRT shader's picture (3).
 extern "C" EMSCRIPTEN_KEEPALIVE const host::crt_uniforms* quorvel_web_crt_place(int width,
                                                                                 int height) {
   static host::crt_uniforms u;
@@ -278,15 +278,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* quorvel_web_crt_table(int height)
   static std::vector<uint8_t> table;
   table = host::crt_table(height);
   return table.data();
-}
-
-// The fragment shader's uniforms for a canvas of `width` x `height` that is all picture: place
-// (4 floats), then inverse_factor (2).
-extern "C" EMSCRIPTEN_KEEPALIVE const host::sharp_uniforms* quorvel_web_place(int width,
-                                                                              int height) {
-  static host::sharp_uniforms u;
-  u = host::sharp_place(0, 0, width, height, height);
-  return &u;
 }
 
 // Called by the page for a touch on the picture while the program uses the mouse: `phase` 0 the

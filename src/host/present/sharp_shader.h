@@ -21,7 +21,8 @@ struct sharp_uniforms {
   float place[4];
   float inverse_factor[2];
 };
-static_assert(sizeof(sharp_uniforms) == 6 * sizeof(float), "the page reads it as six floats");
+static_assert(sizeof(sharp_uniforms) == 6 * sizeof(float),
+              "the page reads it as six floats of crt_uniforms");
 sharp_uniforms sharp_place(int x, int y, int w, int h, int out_h);
 
 // A vertex shader that draws a quad given as `corner` in clip coordinates.
