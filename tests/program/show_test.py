@@ -41,6 +41,14 @@ class Passes(unittest.TestCase):
 
 
 class GoldenShow(unittest.TestCase):
+    def test_rate_display_follows_no_display_where_there_is_none(self):
+        # Headless and in a terminal (here on a pipe) there is no refresh to follow.
+        for display in ("headless", "terminal"):
+            r = run(INTRO_DISPLAY=display, INTRO_RATE="display", INTRO_STATS="1",
+                    INTRO_KEYS="enter@0 x@10")
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertIn(b"; rate dos: no display to follow\n", r.stderr, display)
+
     def test_300_passes_match_the_golden_dump_byte_for_byte(self):
         r, dump = scripted_show(300)
         self.assertEqual(r.returncode, 0, r.stderr)

@@ -142,8 +142,8 @@ std::string keep_rate(const settings& s, presenter& screen) {
   if (s.rate_kept == refresh_rate::dos) return "rate dos";
   if (clock_is_virtual()) return "rate dos: the virtual clock follows no display";
   if (screen.follows_display_itself()) return "rate display";
-  if (!screen.shows_frames()) return "rate dos: no display to follow";
   int64_t ns = screen.display_refresh_ns();
+  if (ns == 0) return "rate dos: no display to follow";
   // A display that does not say (Xvfb, some remote desktops) is taken for the common one.
   const char* told = ns > 0 ? "the display's" : "the display does not say: the common rate";
   if (ns <= 0) ns = common_display_refresh_ns;

@@ -131,7 +131,8 @@ class window_presenter final : public presenter {
   int64_t display_refresh_ns() const override {
     SDL_DisplayMode mode;
     int display = window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
-    if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+      return display_rate_unknown;
     return 1'000'000'000 / mode.refresh_rate;
   }
 

@@ -11,6 +11,7 @@
 namespace host {
 
 constexpr int64_t common_display_refresh_ns = 1'000'000'000 / 60;
+constexpr int64_t display_rate_unknown = -1;
 
 class presenter {
  public:
@@ -46,8 +47,9 @@ class presenter {
   // needs. Whether present() shows anything: if not (headless), the machine spares itself the
   // palette conversion and the call.
   virtual bool shows_frames() const { return true; }
-  // The display's refresh period in nanoseconds, for INTRO_RATE=display; 0 where there is no
-  // display or it does not say (then it is taken to be common_display_refresh_ns).
+  // The display's refresh period in nanoseconds, for INTRO_RATE=display: 0 where there is no
+  // display with a refresh (headless, a terminal), display_rate_unknown where the display does
+  // not say (then it is taken to be common_display_refresh_ns).
   virtual int64_t display_refresh_ns() const { return 0; }
   // Whether the presenter lines the adapter's retraces up with its display itself (the page, at
   // the browser's frames).
