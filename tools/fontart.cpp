@@ -224,7 +224,9 @@ int usage() {
 
 int main(int argc, char** argv) {
   // Past a file size limit the write fails (EFBIG) and the output is left as it was.
+#ifdef SIGXFSZ  // Windows has no file size limit
   signal(SIGXFSZ, SIG_IGN);
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "build") return build(args[1], args[2]);
   if (args.size() == 2 && args[0] == "draw") return draw(args[1]);

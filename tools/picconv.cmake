@@ -7,7 +7,7 @@ pkg_check_modules(imagequant REQUIRED IMPORTED_TARGET imagequant)
 
 # The output file policy is the host's own (write beside, rename when complete), compiled in.
 add_executable(quorvel_picconv ${CMAKE_CURRENT_LIST_DIR}/picconv.cpp
-               ${PROJECT_SOURCE_DIR}/src/host/picture/output_file.cpp)
+               ${QUORVEL_OUTPUT_FILE})
 target_include_directories(quorvel_picconv PRIVATE ${QUORVEL_HOST_VIEWS}/adapter
                                                    ${QUORVEL_HOST_VIEWS}/picture)
 target_link_libraries(quorvel_picconv PRIVATE quorvel_host_public)

@@ -207,7 +207,9 @@ int usage() {
 
 int main(int argc, char** argv) {
   // Past a file size limit the write fails (EFBIG) and the output is left as it was.
+#ifdef SIGXFSZ  // Windows has no file size limit
   signal(SIGXFSZ, SIG_IGN);
+#endif
   if (argc != 4) return usage();
   const std::string command = argv[1], in = argv[2], out = argv[3];
   try {

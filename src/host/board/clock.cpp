@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "board/clock.h"
 
-#include <poll.h>
-#include <time.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "board/clock_platform.h"
 #include "board/parts.h"
 
 #ifdef __EMSCRIPTEN__
@@ -42,12 +39,6 @@ int64_t dots_to_ns(dots t) {
 dots ns_to_dots(int64_t ns) { return ns * ns_per_dot_den / ns_per_dot_num; }
 
 }  // namespace
-
-int64_t real_ns() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
 
 void clock_reset(const power_up& p) {
   is_virtual = p.config.clock == clock_kind::virtual_time;
@@ -87,9 +78,7 @@ void clock_wait_until(dots t) {
 #ifdef __EMSCRIPTEN__
   page_sleep_until(target);
 #else
-  timespec ts{time_t(target / 1'000'000'000), long(target % 1'000'000'000)};
-  // EINTR means a signal: return and let the machine handle it.
-  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+  sleep_until_ns(target);
 #endif
 }
 
@@ -110,17 +99,13 @@ void clock_wait_until_readable(int fd, dots t) {
   clock_wait_until(t);
 #else
   if (is_virtual) {
-    pollfd p{fd, POLLIN, 0};
-    if (fd < 0 || poll(&p, 1, 0) <= 0) clock_wait_until(t);
+    if (fd < 0 || !readable_now(fd)) clock_wait_until(t);
     return;
   }
   if (clock_owed_ns() > 0) clock_wait_until(clock_now());  // paid first, then the wait for input
   dots now = clock_now();
   if (t <= now) return;
-  int64_t wait_ns = dots_to_ns(t - now);
-  timespec ts{time_t(wait_ns / 1'000'000'000), long(wait_ns % 1'000'000'000)};
-  pollfd p{fd, POLLIN, 0};
-  ppoll(fd >= 0 ? &p : nullptr, fd >= 0 ? 1 : 0, &ts, nullptr);
+  sleep_until_readable(fd, dots_to_ns(t - now));
 #endif
 }
 

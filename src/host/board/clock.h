@@ -48,4 +48,7 @@ int64_t clock_owed_ns();
 // Monotonic nanoseconds, for measuring the presentation itself.
 int64_t real_ns();
 
+// The processor time the process has used so far, user and system, in seconds.
+double cpu_seconds();
+
 }  // namespace host

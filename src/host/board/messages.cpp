@@ -29,8 +29,6 @@ size_t utf8_sequence_length(std::string_view text) {
 
 }  // namespace
 
-const char* program_name() { return program_invocation_short_name; }
-
 void host_error(const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", program_name(), what.c_str());
 }

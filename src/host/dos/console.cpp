@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/console.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "board/call_hook.h"
 #include "board/messages.h"
 #include "board/parts.h"
+#include "dos/console_out.h"
 #include "dos/cp437.h"
 #include "dos/keyboard.h"
 #include "dos/machine_links.h"
@@ -21,6 +20,8 @@
 
 namespace host {
 namespace {
+
+constexpr int standard_input = 0;  // the descriptor the keys come on
 
 // The scan code of an extended key, handed out by the getch after the one that returned 0.
 int pending_scan = -1;
@@ -41,7 +42,7 @@ bool dos_bytes = false;  // INTRO_CONSOLE=dos
 
 void write_all(const char* p, size_t n) {
   while (n > 0) {
-    ssize_t w = write(STDOUT_FILENO, p, n);
+    long w = console_out_write(p, n);
     if (w < 0 && errno == EINTR) {
       check_signals();
       continue;
@@ -87,7 +88,7 @@ void wait_for_key_event() {
   }
   dots until = next_refresh;
   if (stdin_holding(until)) until = std::min(until, next_refresh);
-  machine_wait_until(until, stdin_open() ? STDIN_FILENO : -1);
+  machine_wait_until(until, stdin_open() ? standard_input : -1);
 }
 
 // The key test's end of the road: no key can come, and the program has polled for a second.

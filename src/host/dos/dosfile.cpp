@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "host/dosfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdarg>
@@ -14,6 +10,7 @@
 
 #include "board/call_hook.h"
 #include "dos/machine_links.h"
+#include "dos/open_file.h"
 
 namespace host {
 
@@ -59,31 +56,11 @@ dos_file* dos_fopen(const char* name, const char* mode) {
   host_call();
   bool writing = mode[0] == 'w';
   bool binary = std::strchr(mode, 'b') != nullptr;
-  // Never blocking in the open (a FIFO with no writer, or no reader), then a check of what opened.
-  int flags = (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
-  int fd = open(name, flags, 0666);
-  if (fd < 0) return failed_open(std::strerror(errno));
-  // DOS opens files only: Linux would let a folder open for reading and fail every read, and a
-  // FIFO or a device would block a read for ever. A device still takes writes (/dev/null).
-  struct stat st {};
-  const char* refused = fstat(fd, &st) != 0              ? std::strerror(errno)
-                        : S_ISDIR(st.st_mode)            ? std::strerror(EISDIR)
-                        : writing || S_ISREG(st.st_mode) ? nullptr
-                                                         : "not a regular file";
-  if (refused) {
-    close(fd);
-    return failed_open(refused);
-  }
-  if (!writing && dos_linked().opened_for_reading) dos_linked().opened_for_reading(fd, name);
-  FILE* s = nullptr;
-  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
-    s = fdopen(fd, writing ? "wb" : "rb");
-  if (!s) {
-    const char* why = std::strerror(errno);
-    close(fd);
-    return failed_open(why);
-  }
-  return new dos_file{s, !binary, false};
+  const char* why = "";
+  opened_file f = open_dos_file(name, writing, why);
+  if (!f.stream) return failed_open(why);
+  if (!writing && dos_linked().opened_for_reading) dos_linked().opened_for_reading(f.fd, name);
+  return new dos_file{f.stream, !binary, false};
 }
 
 const char* dos_fopen_error() { return open_error; }

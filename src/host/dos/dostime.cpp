@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "host/dostime.h"
 
-#include <time.h>
-
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 
 #include "adapter/retrace.h"
 #include "board/call_hook.h"
@@ -37,12 +37,13 @@ void set_from_time_of_day() {
     origin = phase(noon_ticks) * tick_units;
     return;
   }
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
+  auto wall = std::chrono::system_clock::now().time_since_epoch();
   dots now = clock_now();
-  tm local;
-  localtime_r(&ts.tv_sec, &local);
-  phase ns = phase(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * ns_per_s + ts.tv_nsec;
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wall);
+  std::time_t t = std::time_t(seconds.count());
+  const std::tm local = *std::localtime(&t);  // one thread: its static result is ours
+  phase ns = phase(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * ns_per_s +
+             std::chrono::duration_cast<std::chrono::nanoseconds>(wall - seconds).count();
   origin = ns * dot_clock_hz * pit_hz / ns_per_s - phase(now) * pit_hz;
 }
 

@@ -4,9 +4,6 @@
 // (board/call_hook.h) that every room calls.
 #include "machine/machine.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +14,7 @@
 #include "board/messages.h"
 #include "board/parts.h"
 #include "capture/recorder.h"
+#include "dos/console_out.h"
 #include "dos/keyboard.h"
 #include "dos/machine_links.h"
 #include "dos/mouse_device.h"
@@ -27,6 +25,7 @@
 #include "machine/run_files.h"
 #include "machine/scan_out.h"
 #include "machine/signals.h"
+#include "machine/standard_streams.h"
 #include "present/presenter.h"
 
 namespace host {
@@ -109,7 +108,7 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
     if (s.display == display_kind::window)
       fail_setting("INTRO_DISPLAY=window: no display can be opened (" + why + ")");
     // Where no window opens, the show goes to the terminal on stdout if there is one.
-    bool terminal = isatty(STDOUT_FILENO);
+    bool terminal = stdout_is_terminal();
     display_note = "no display can be opened (" + why + "), so the show " +
                    (terminal ? "is drawn in the terminal" : "runs headless") +
                    "; set INTRO_DISPLAY to window, headless or terminal to choose";
@@ -132,7 +131,7 @@ void wire_the_rooms() {
   dos.pointer_set = [](uint16_t x, uint16_t y) { screen->move_pointer(x, y); };
   dos.opened_for_reading = check_not_an_output;
   dos.ctrl_break = dos_break;
-  dos.console_broken = [] { die_of(SIGPIPE); };
+  dos.console_broken = [] { die_of(signal_broken_pipe); };
   dos_connect(dos);
 }
 
@@ -189,19 +188,6 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
 }
 
 const char* lookup_env(const char* name) { return std::getenv(name); }
-
-// A descriptor of 0, 1 and 2 left closed by the caller would be taken by the next file opened (the
-// dump, the GIF, the X connection), and the console would write into that: /dev/null takes it.
-void fill_standard_descriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    int null = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
-    if (null >= 0 && null != fd) {
-      dup2(null, fd);
-      close(null);
-    }
-  }
-}
 
 }  // namespace
 
@@ -264,16 +250,16 @@ namespace {
   // Tidy first, so that the echo lands on the terminal's own screen, as DOS's would.
   tidy_up();
   static const char echo[] = "^C\n";
-  if (write(STDOUT_FILENO, echo, sizeof echo - 1) < 0) {
+  if (console_out_write(echo, sizeof echo - 1) < 0) {
     // the break goes on without its echo
   }
-  die_of(SIGINT);
+  die_of(signal_interrupt);
 }
 
 [[noreturn]] void display_lost() {
   screen_lost = true;
   host_error("the window's display went away");
-  die_of(SIGHUP);
+  die_of(signal_hang_up);
 }
 
 void check_not_an_output(int fd, const char* name) {
@@ -287,7 +273,7 @@ void check_not_an_output(int fd, const char* name) {
 
 void enter_mode_13h() {
   // On a line of its own: the program's last text (a prompt, say) may not have ended its line.
-  if (!display_note.empty() && isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+  if (!display_note.empty() && stderr_is_terminal()) std::fputc('\n', stderr);
   if (!display_note.empty()) host_error(display_note);
   display_note.clear();
   screen->open();

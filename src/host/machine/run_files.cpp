@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "machine/run_files.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -23,12 +21,11 @@ output_file dump, screenshot;
 std::vector<uint8_t> dump_bytes;  // empty until the program leaves mode 13h
 
 // The files the outputs replace, by device and inode, as they were at the start.
-std::vector<std::pair<const char*, struct stat>> replaced;
+std::vector<std::pair<const char*, file_identity>> replaced;
 
 void remember_replaced(const char* var, const std::string& path) {
-  struct stat st;
-  if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    replaced.push_back({var, st});
+  file_identity id;
+  if (regular_file_identity(path, id)) replaced.push_back({var, id});
 }
 
 bool finish_dump() {
@@ -103,10 +100,10 @@ void outputs_abandon() {
 }
 
 const char* output_read_back(int fd) {
-  struct stat st;
-  if (fstat(fd, &st) != 0) return nullptr;
+  file_identity id;
+  if (!open_file_identity(fd, id)) return nullptr;
   for (const auto& [var, r] : replaced)
-    if (r.st_dev == st.st_dev && r.st_ino == st.st_ino) return var;
+    if (r == id) return var;
   return nullptr;
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "machine/scan_out.h"
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -63,10 +61,7 @@ bool scan_out::last_frame(const uint8_t*& pixels, const uint32_t*& colours) cons
 }
 
 void scan_out::print_stats(const std::string& rate_kept) const {
-  rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  double cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-               double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+  double cpu = cpu_seconds();
   double span = double(last_present_ns_ - first_present_ns_) / 1e9;
   double rate = presented_ > 2 && span > 0 ? double(presented_ - 2) / span : 0.0;
   // At the virtual clock the rate is how fast the machine ran the show, not a refresh.

@@ -16,6 +16,11 @@
 //                                     output it is that output's write error.
 namespace host {
 
+// The ways out by a signal, numbered as Linux numbers the signals (raise_default takes them); on
+// Windows a console control event stands for the first two, a broken pipe for the third.
+constexpr int signal_hang_up = 1, signal_interrupt = 2, signal_broken_pipe = 13,
+              signal_terminate = 15;
+
 constexpr unsigned grace_seconds = 5;  // room for a video encoder's last frames under load
 
 void install_signal_handlers();

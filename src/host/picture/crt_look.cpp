@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <numbers>
 
 #include "host/vga.h"
 
@@ -19,7 +20,8 @@ constexpr double beam_width = 0.3;
 // The bell's integral from the line's start to t (0-1), and over the whole line.
 double bell_integral(double t) {
   const double s = beam_width * std::sqrt(2.0);
-  return beam_width * std::sqrt(M_PI / 2) * (std::erf((t - 0.5) / s) + std::erf(0.5 / s));
+  return beam_width * std::sqrt(std::numbers::pi / 2) *
+         (std::erf((t - 0.5) / s) + std::erf(0.5 / s));
 }
 const double bell_mean = bell_integral(1.0);
 

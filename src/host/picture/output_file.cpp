@@ -184,6 +184,20 @@ void output_file::discard() {
   unlink(written_.c_str());
 }
 
+bool regular_file_identity(const std::string& path, file_identity& id) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+  return true;
+}
+
+bool open_file_identity(int fd, file_identity& id) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+  return true;
+}
+
 bool same_file(const std::string& named_a, const std::string& named_b) {
   if (named_a == named_b) return true;
   // Through their links: a link to a file not yet written is that file.

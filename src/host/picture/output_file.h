@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -10,7 +11,7 @@
 // symbolic link keeps the link: its target is replaced, or written if not there yet (a target
 // whose folder does not exist cannot be written). A FIFO, a pipe or a
 // device (/dev/stdout) is written in place, in order. No open waits: a FIFO with no reader fails.
-// Plain POSIX and stdio, so that the tools can use it too.
+// Plain POSIX (or Windows) and stdio, so that the tools can use it too.
 namespace host {
 
 class output_file {
@@ -50,6 +51,16 @@ class output_file {
   FILE* stream_ = nullptr;
   int write_error_ = 0;
 };
+
+// Which file a name or an open descriptor is: two are the same file when their identities are
+// equal (the device and inode on Linux, the volume and file index on Windows).
+struct file_identity {
+  uint64_t volume = 0, index = 0;
+  bool operator==(const file_identity&) const = default;
+};
+// False if `path` names no regular file.
+bool regular_file_identity(const std::string& path, file_identity& id);
+bool open_file_identity(int fd, file_identity& id);
 
 // Whether two output paths name one file: the same device and inode for names that exist, the
 // same folder and name for names not yet taken.

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "picture/png_writer.h"
 
-#include <png.h>
-
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "host/vga.h"
 #include "picture/output_file.h"
+#include "picture/png_encode.h"
 
 namespace host {
 
@@ -16,18 +14,8 @@ namespace {
 
 bool write_rgb(output_file& out, const std::vector<uint8_t>& rgb, int width, int height,
                std::string& why) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(width);
-  image.height = png_uint_32(height);
-  image.format = PNG_FORMAT_RGB;
-  bool written = png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 3 * width, nullptr);
-  if (!written) {
-    why = image.message;
-    out.note_write_error(errno ? errno : EIO);
-  }
-  png_image_free(&image);
+  bool written = encode_png(out.stream(), rgb.data(), width, height, why);
+  if (!written) out.note_write_error(errno ? errno : EIO);
   std::string committed_why;
   if (!out.commit(committed_why)) {  // the last buffer's write fails only here
     if (written) why = committed_why;

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#include <windows.h>
+
+#include <string>
+
+#include "board/messages.h"
+#include "board/windows_text.h"
+
+namespace host {
+
+// The executable's name without its folder and ".exe", as a Linux program names itself.
+const char* program_name() {
+  static const std::string name = [] {
+    std::wstring path(32'768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    path.resize(n < path.size() ? n : 0);
+    std::string s = utf8_of(path.c_str());
+    size_t slash = s.find_last_of("\\/");
+    if (slash != std::string::npos) s.erase(0, slash + 1);
+    if (s.size() > 4 && _stricmp(s.c_str() + s.size() - 4, ".exe") == 0) s.resize(s.size() - 4);
+    return s;
+  }();
+  return name.c_str();
+}
+
+}  // namespace host

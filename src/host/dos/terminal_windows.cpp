@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// Standard input on Windows. A console gives key events (ReadConsoleInputW), read with its line
+// editing, echo and Ctrl+C handling off, so that every key reaches the program as it would in
+// DOS; a pipe or a file gives bytes, decoded as a terminal's keys as on Linux. No terminal draws
+// the show here, so the show's screen is only a flag.
+#include <windows.h>
+
+#include <io.h>
+
+#include <vector>
+
+#include "board/clock.h"
+#include "board/parts.h"
+#include "dos/keyboard.h"
+#include "dos/terminal.h"
+#include "dos/terminal_keys.h"
+#include "dos/windows_keys.h"
+
+namespace host {
+namespace {
+
+bool reading = false;
+bool at_end = false;
+bool raw = false;
+bool screen_up = false;
+bool screen_before_stop = false;
+DWORD saved_mode = 0;
+
+constexpr int sequence_timeout_ms = 25;
+constexpr dots sequence_timeout = dot_clock_hz * sequence_timeout_ms / 1000;
+terminal_key_decoder decoder(sequence_timeout);
+std::vector<terminal_event> events;
+
+HANDLE input() { return GetStdHandle(STD_INPUT_HANDLE); }
+
+bool is_console(HANDLE h) {
+  DWORD mode = 0;
+  return h && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode);
+}
+
+uint8_t modifiers_of(DWORD state) {
+  return uint8_t((state & SHIFT_PRESSED ? modifier_shift : 0) |
+                 (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED) ? modifier_ctrl : 0) |
+                 (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED) ? modifier_alt : 0));
+}
+
+void read_console_keys(HANDLE h) {
+  INPUT_RECORD records[64];
+  DWORD waiting = 0;
+  while (!keyboard_full() && GetNumberOfConsoleInputEvents(h, &waiting) && waiting > 0) {
+    DWORD got = 0;
+    if (!ReadConsoleInputW(h, records, DWORD(std::size(records)), &got) || got == 0) return;
+    for (DWORD i = 0; i < got; ++i) {
+      if (records[i].EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& k = records[i].Event.KeyEvent;
+      if (!k.bKeyDown) continue;
+      std::optional<bios_key> key =
+          windows_key_down(k.wVirtualKeyCode, modifiers_of(k.dwControlKeyState), k.uChar.UnicodeChar);
+      for (WORD n = 0; key && n < std::max<WORD>(k.wRepeatCount, 1); ++n) keyboard_type(*key);
+    }
+  }
+}
+
+bool bytes_waiting(HANDLE h) {
+  switch (GetFileType(h)) {
+    case FILE_TYPE_PIPE: {
+      DWORD bytes = 0;
+      return !PeekNamedPipe(h, nullptr, 0, nullptr, &bytes, nullptr) || bytes > 0;
+    }
+    case FILE_TYPE_DISK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void hand_out() {
+  for (const terminal_event& e : events)
+    if (e.kind == terminal_event::key) keyboard_type(e.typed);
+  events.clear();
+}
+
+// Bytes read and not yet decoded: what does not fit in the keyboard buffer waits here.
+unsigned char pending[4096];
+size_t pending_start = 0, pending_end = 0;
+bool end_seen = false;
+
+// What a pipe or a file holds now, a few blocks at most a call, as on Linux.
+void read_waiting_bytes(HANDLE h, dots now) {
+  constexpr int most_blocks = 4;
+  for (int blocks = 0; !keyboard_full();) {
+    if (pending_start == pending_end) {
+      if (end_seen || blocks == most_blocks || !bytes_waiting(h)) break;
+      DWORD n = 0;
+      if (!ReadFile(h, pending, DWORD(sizeof pending), &n, nullptr)) n = 0;
+      ++blocks;
+      pending_start = 0;
+      pending_end = n;
+      if (n == 0) end_seen = true;  // the writer left, or the file ended
+      continue;
+    }
+    while (pending_start < pending_end && !keyboard_full())
+      decoder.feed(pending[pending_start++], now, events);
+    hand_out();
+  }
+  if (end_seen && pending_start == pending_end && !at_end) {
+    at_end = true;
+    decoder.flush(events);
+    hand_out();
+  }
+}
+
+}  // namespace
+
+void terminal_reset(const power_up& p) {
+  reading = p.program && !p.config.keys_scripted;
+  at_end = false;
+  end_seen = false;
+  pending_start = pending_end = 0;
+  decoder.clear();
+  events.clear();
+}
+
+void terminal_enter_raw() {
+  HANDLE h = input();
+  if (!reading || raw || !GetConsoleMode(h, &saved_mode)) return;
+  DWORD mode = saved_mode & ~DWORD(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  if (SetConsoleMode(h, mode)) raw = true;
+}
+
+void terminal_restore() {
+  terminal_screen_leave();
+  terminal_restore_modes();
+  raw = false;
+}
+
+void terminal_restore_modes() {
+  if (raw) SetConsoleMode(input(), saved_mode);
+}
+
+void terminal_suspend() {
+  screen_before_stop = screen_up;
+  terminal_restore();
+}
+
+void terminal_resume() {
+  terminal_enter_raw();
+  if (screen_before_stop) screen_up = true;
+  screen_before_stop = false;
+}
+
+void terminal_give_up_writes() {}
+
+void terminal_screen_enter() { screen_up = true; }
+
+void terminal_screen_leave() { screen_up = false; }
+
+bool terminal_screen_up() { return screen_up; }
+
+void terminal_mouse_area(int, int, int, int) {}
+
+bool stdin_open() { return reading && !at_end; }
+
+bool stdin_holding(dots& until) {
+  if (!stdin_open() || !decoder.holding()) return false;
+  until = decoder.deadline();
+  return true;
+}
+
+void stdin_pull_keys() {
+  if (!stdin_open()) return;
+  HANDLE h = input();
+  if (!h || h == INVALID_HANDLE_VALUE) {
+    at_end = true;
+    return;
+  }
+  if (is_console(h)) {
+    read_console_keys(h);
+    return;
+  }
+  dots now = clock_now();
+  decoder.expire(now, events);
+  hand_out();
+  read_waiting_bytes(h, now);
+}
+
+bool terminal_answers_on_stdin() { return false; }
+
+std::vector<terminal_event> terminal_ask(const char*, size_t, char, int64_t) { return {}; }
+
+}  // namespace host

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: MIT
+// The outputs on Windows: a regular file, or a name not yet taken, is written into a temporary
+// file beside it (".NAME-XXXXXX.EXT") and moved over the name (MoveFileExW, replacing) only when
+// complete; a device (NUL, CON) or a pipe is written in place. Windows' own calls only, so that
+// the tools can use it too.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "picture/output_file.h"
+
+namespace host {
+namespace {
+
+// The temporary files not yet moved or removed, for remove_unfinished_outputs, which a console
+// control handler calls from a thread of its own.
+constexpr int unfinished_slots = 8;
+wchar_t unfinished[unfinished_slots][MAX_PATH];
+volatile LONG unfinished_used[unfinished_slots];
+
+void remember_unfinished(const std::wstring& path) {
+  if (path.size() >= MAX_PATH) return;
+  for (int i = 0; i < unfinished_slots; ++i) {
+    if (unfinished_used[i]) continue;
+    std::memcpy(unfinished[i], path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    InterlockedExchange(&unfinished_used[i], 1);
+    return;
+  }
+}
+
+void forget_unfinished(const std::wstring& path) {
+  for (int i = 0; i < unfinished_slots; ++i)
+    if (unfinished_used[i] && path == unfinished[i]) InterlockedExchange(&unfinished_used[i], 0);
+}
+
+std::wstring wide(const std::string& utf8) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring w(size_t(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), n);
+  w.resize(size_t(n - 1));
+  return w;
+}
+
+size_t last_separator(const std::string& path) { return path.find_last_of("/\\"); }
+
+// Windows' error as the C library's errno, for strerror.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+      return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    default:
+      return EIO;
+  }
+}
+
+bool identity_of(HANDLE h, file_identity& id) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) return false;
+  id = {info.dwVolumeSerialNumber, uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+  return true;
+}
+
+bool identity_of_path(const std::wstring& path, file_identity& id, bool folder) {
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool known = identity_of(h, id);
+  CloseHandle(h);
+  return known;
+}
+
+std::wstring folder_of(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"/\\");
+  return slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool output_file::open(const std::string& path, std::string& why) {
+  discard();
+  path_ = path;
+  write_error_ = 0;
+  std::wstring name = wide(path);
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    why = std::strerror(EISDIR);
+    return false;
+  }
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    why = std::strerror(EACCES);
+    return false;
+  }
+  HANDLE h = INVALID_HANDLE_VALUE;
+  if (!exists && path.find_first_of("/\\:") == std::string::npos) {
+    // A device has no attributes but opens: NUL, CON. Written in place.
+    h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_DISK) {
+      CloseHandle(h);  // a file made meanwhile: the temporary file's way below
+      h = INVALID_HANDLE_VALUE;
+    }
+  }
+  if (h != INVALID_HANDLE_VALUE) {
+    written_ = path;
+    target_.clear();
+  } else {
+    target_ = path;
+    size_t slash = last_separator(path);
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = file.rfind('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? "" : file.substr(dot);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+      LARGE_INTEGER c;
+      QueryPerformanceCounter(&c);
+      uint64_t bits = uint64_t(c.QuadPart) * 6364136223846793005u + GetCurrentProcessId() + attempt;
+      std::string suffix(6, 'x');
+      for (char& ch : suffix) {
+        ch = letters[bits % 36];
+        bits /= 36;
+      }
+      written_ = folder + "." + file + "-" + suffix + extension;
+      h = CreateFileW(wide(written_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+      error = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+      if (error != 0 && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    if (h == INVALID_HANDLE_VALUE) {
+      why = std::strerror(errno_of(error));
+      return false;
+    }
+    remember_unfinished(wide(written_));
+  }
+  int fd = _open_osfhandle(intptr_t(h), _O_WRONLY | _O_BINARY);
+  stream_ = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+  if (!stream_) {
+    why = std::strerror(EMFILE);
+    if (fd >= 0)
+      _close(fd);
+    else
+      CloseHandle(h);
+    if (!target_.empty()) {
+      forget_unfinished(wide(written_));
+      DeleteFileW(wide(written_).c_str());
+    }
+    return false;
+  }
+  std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
+  return true;
+}
+
+bool output_file::commit(std::string& why) {
+  if (!stream_) {
+    why = "not open";
+    return false;
+  }
+  if (std::ferror(stream_) && write_error_ == 0) write_error_ = errno ? errno : EIO;
+  if (std::fflush(stream_) != 0 && write_error_ == 0) write_error_ = errno;
+  if (!target_.empty() && write_error_ == 0 &&
+      !FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(stream_)))))
+    write_error_ = errno_of(GetLastError());
+  if (std::fclose(stream_) != 0 && write_error_ == 0) write_error_ = errno;
+  stream_ = nullptr;
+  std::wstring written = wide(written_);
+  if (write_error_ == 0 && !target_.empty() &&
+      !MoveFileExW(written.c_str(), wide(target_).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    write_error_ = errno_of(GetLastError());
+  if (!target_.empty()) {
+    forget_unfinished(written);
+    if (write_error_ != 0) DeleteFileW(written.c_str());
+  }
+  if (write_error_ != 0) why = std::strerror(write_error_);
+  return write_error_ == 0;
+}
+
+void output_file::discard() {
+  if (!stream_) return;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  if (target_.empty()) return;
+  std::wstring written = wide(written_);
+  forget_unfinished(written);
+  DeleteFileW(written.c_str());
+}
+
+bool regular_file_identity(const std::string& path, file_identity& id) {
+  std::wstring name = wide(path);
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  return identity_of_path(name, id, false);
+}
+
+bool open_file_identity(int fd, file_identity& id) {
+  HANDLE h = HANDLE(_get_osfhandle(fd));
+  return h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_DISK && identity_of(h, id);
+}
+
+bool same_file(const std::string& named_a, const std::string& named_b) {
+  if (named_a == named_b) return true;
+  std::wstring a = wide(named_a), b = wide(named_b);
+  file_identity ia, ib;
+  if (identity_of_path(a, ia, false) && identity_of_path(b, ib, false)) return ia == ib;
+  // A name not yet taken is the same as another only by folder and name (Windows' names are
+  // the same in any case).
+  size_t sa = named_a.find_last_of("/\\"), sb = named_b.find_last_of("/\\");
+  std::wstring name_a = wide(sa == std::string::npos ? named_a : named_a.substr(sa + 1));
+  std::wstring name_b = wide(sb == std::string::npos ? named_b : named_b.substr(sb + 1));
+  if (CompareStringOrdinal(name_a.c_str(), -1, name_b.c_str(), -1, TRUE) != CSTR_EQUAL)
+    return false;
+  return identity_of_path(folder_of(a), ia, true) && identity_of_path(folder_of(b), ib, true) &&
+         ia == ib;
+}
+
+void remove_unfinished_outputs() {
+  for (int i = 0; i < unfinished_slots; ++i)
+    if (InterlockedExchange(&unfinished_used[i], 0)) DeleteFileW(unfinished[i]);
+}
+
+}  // namespace host
