@@ -2,9 +2,8 @@
 // Windows' side of the clock: the performance counter for the time, a waitable timer for the
 // sleeps (a high-resolution one where Windows has it, else the system's timer at 1 ms), and an
 // event that a console control handler sets to end a sleep early, as a signal does on Linux.
-#include <windows.h>
-
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 

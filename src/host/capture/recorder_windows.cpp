@@ -15,7 +15,8 @@ bool is_video_path(const std::string& path) {
   return false;
 }
 
-std::unique_ptr<frame_recorder> make_gif_recorder(const std::string&, std::string& why, record_rate) {
+std::unique_ptr<frame_recorder> make_gif_recorder(const std::string&, std::string& why,
+                                                  record_rate) {
   why = "todo";
   return nullptr;
 }

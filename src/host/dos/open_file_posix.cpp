@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "dos/open_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "dos/open_file.h"
 
 namespace host {
 

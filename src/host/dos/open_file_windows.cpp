@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <string>
 

@@ -3,9 +3,8 @@
 // editing, echo and Ctrl+C handling off, so that every key reaches the program as it would in
 // DOS; a pipe or a file gives bytes, decoded as a terminal's keys as on Linux. No terminal draws
 // the show here, so the show's screen is only a flag.
-#include <windows.h>
-
 #include <io.h>
+#include <windows.h>
 
 #include <vector>
 
@@ -54,8 +53,8 @@ void read_console_keys(HANDLE h) {
       if (records[i].EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& k = records[i].Event.KeyEvent;
       if (!k.bKeyDown) continue;
-      std::optional<bios_key> key =
-          windows_key_down(k.wVirtualKeyCode, modifiers_of(k.dwControlKeyState), k.uChar.UnicodeChar);
+      std::optional<bios_key> key = windows_key_down(
+          k.wVirtualKeyCode, modifiers_of(k.dwControlKeyState), k.uChar.UnicodeChar);
       for (WORD n = 0; key && n < std::max<WORD>(k.wRepeatCount, 1); ++n) keyboard_type(*key);
     }
   }

@@ -17,19 +17,22 @@ struct virtual_key_code {
 
 // Keys without an ASCII code reach the program as 0 and then their scan code.
 constexpr virtual_key_code extended_keys[] = {
-    {VK_UP, key_up},          {VK_DOWN, key_down},        {VK_LEFT, key_left},
-    {VK_RIGHT, key_right},    {VK_HOME, key_home},        {VK_END, key_end},
-    {VK_PRIOR, key_page_up},  {VK_NEXT, key_page_down},   {VK_INSERT, key_insert},
-    {VK_DELETE, key_delete},  {VK_F1, key_f1},            {VK_F2, key_f2},
-    {VK_F3, key_f3},          {VK_F4, key_f4},            {VK_F5, key_f5},
-    {VK_F6, key_f6},          {VK_F7, key_f7},            {VK_F8, key_f8},
-    {VK_F9, key_f9},          {VK_F10, key_f10},          {VK_F11, key_f11},
+    {VK_UP, key_up},         {VK_DOWN, key_down},      {VK_LEFT, key_left},
+    {VK_RIGHT, key_right},   {VK_HOME, key_home},      {VK_END, key_end},
+    {VK_PRIOR, key_page_up}, {VK_NEXT, key_page_down}, {VK_INSERT, key_insert},
+    {VK_DELETE, key_delete}, {VK_F1, key_f1},          {VK_F2, key_f2},
+    {VK_F3, key_f3},         {VK_F4, key_f4},          {VK_F5, key_f5},
+    {VK_F6, key_f6},         {VK_F7, key_f7},          {VK_F8, key_f8},
+    {VK_F9, key_f9},         {VK_F10, key_f10},        {VK_F11, key_f11},
     {VK_F12, key_f12},
 };
 
 // Keys with an ASCII code of their own, whatever character Windows makes of them.
 constexpr virtual_key_code control_keys[] = {
-    {VK_RETURN, key_enter}, {VK_ESCAPE, key_esc}, {VK_TAB, key_tab}, {VK_BACK, key_backspace},
+    {VK_RETURN, key_enter},
+    {VK_ESCAPE, key_esc},
+    {VK_TAB, key_tab},
+    {VK_BACK, key_backspace},
 };
 
 }  // namespace

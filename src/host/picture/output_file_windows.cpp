@@ -3,10 +3,9 @@
 // file beside it (".NAME-XXXXXX.EXT") and moved over the name (MoveFileExW, replacing) only when
 // complete; a device (NUL, CON) or a pipe is written in place. Windows' own calls only, so that
 // the tools can use it too.
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstring>

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: MIT
+// The terminal display is not offered on Windows: the show runs headless instead, as said.
+#include "board/messages.h"
 #include "present/presenter.h"
 
 namespace host {
 
 std::unique_ptr<presenter> make_terminal_presenter(terminal_kind, bool) {
+  host_error("the terminal display is not offered on Windows, so the show runs headless");
   return make_headless_presenter();
 }
 
-}  // namespace host
-namespace host {
-std::unique_ptr<presenter> make_window_presenter(const settings&, const char*, const window_links&) {
-  return make_headless_presenter();
-}
-bool window_display_available(std::string& why) {
-  why = "todo";
-  return false;
-}
-void window_shutdown() {}
 }  // namespace host
