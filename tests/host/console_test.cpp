@@ -4,6 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#endif
 #include <string>
 
 #include "adapter/retrace.h"
@@ -18,9 +27,26 @@ std::string written_with(console_kind kind, const char* text) {
   settings s = virtual_machine();
   s.console = kind;
   power_on(s);
+#ifdef _WIN32
+  // GoogleTest reads its capture back as text, which drops the "\r" the test is about.
+  std::string file = testing::TempDir() + "console-" + std::to_string(_getpid());
+  int saved = _dup(1);
+  int fd = _open(file.c_str(), _O_CREAT | _O_TRUNC | _O_WRONLY | _O_BINARY, 0600);
+  _dup2(fd, 1);
+  _close(fd);
+  console_write(text);
+  _dup2(saved, 1);
+  _close(saved);
+  std::ifstream in(file, std::ios::binary);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::remove(file.c_str());
+  return got;
+#else
   testing::internal::CaptureStdout();
   console_write(text);
   return testing::internal::GetCapturedStdout();
+#endif
 }
 
 }  // namespace
@@ -78,7 +104,11 @@ TEST(keyboard_death, ctrl_c_seen_by_the_key_test_breaks_the_program) {
         power_on(virtual_machine({{0, 3, 0}}));
         kbhit();
       },
+#ifdef _WIN32
+      testing::ExitedWithCode(128 + SIGINT), "");  // Windows has no death by a signal
+#else
       testing::KilledBySignal(SIGINT), "");
+#endif
 }
 
 TEST(keyboard_death, waiting_after_the_last_scripted_key_ends_with_status_3) {

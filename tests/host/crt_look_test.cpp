@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <vector>
 
 #include "host/vga.h"
@@ -77,7 +78,7 @@ double strongest_period(const std::vector<double>& rows) {
   for (size_t k = 1; k < n / 2; ++k) {
     std::complex<double> sum;
     for (size_t y = 0; y < n; ++y)
-      sum += (rows[y] - mean) * std::polar(1.0, -2 * M_PI * double(k * y) / double(n));
+      sum += (rows[y] - mean) * std::polar(1.0, -2 * std::numbers::pi * double(k * y) / double(n));
     if (std::norm(sum) > best_power) best_power = std::norm(sum), best = k;
   }
   return double(n) / double(best);

@@ -153,6 +153,7 @@ TEST_F(dos_streams, what_cannot_be_opened) {
   for (const row& c : rows) EXPECT_EQ(dos_fopen(c.file.c_str(), c.mode), nullptr) << c.name;
 }
 
+#ifndef _WIN32  // FIFOs and /dev are Linux's
 // Only a regular file opens for reading, and no open waits: a FIFO with no writer or no reader, a
 // device that never ends, a terminal nobody types on.
 TEST_F(dos_streams, only_regular_files_open_for_reading_and_no_open_waits) {
@@ -181,6 +182,7 @@ TEST_F(dos_streams, only_regular_files_open_for_reading_and_no_open_waits) {
     }
   }
 }
+#endif
 
 // fscanf(f, "%3d\n", &v), one read after another over the same text-mode file.
 TEST_F(dos_streams, decimal_reads_follow_fscanf) {

@@ -150,8 +150,7 @@ TEST(dostime_real_clock, follows_the_local_time_of_day) {
   // lead the DOS clock has gained by then.
   auto local_hundredths = [] {
     std::time_t now = std::time(nullptr);
-    std::tm local;
-    localtime_r(&now, &local);
+    const std::tm local = *std::localtime(&now);
     return int64_t(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100);
   };
   int64_t before = local_hundredths();

@@ -168,7 +168,14 @@ class picture_death : public picture {
     std::_Exit(98);  // not reached: the loader ends the program
   }
 
-  std::string stdout_file = testing::TempDir() + "picture-stdout-" + std::to_string(getpid());
+  // Windows runs a death test in a process of its own, made afresh: there the test's name alone
+  // names the file for both.
+  std::string stdout_file = testing::TempDir() + "picture-stdout-" +
+                            testing::UnitTest::GetInstance()->current_test_info()->name()
+#ifndef _WIN32
+                            + "-" + std::to_string(getpid())
+#endif
+      ;
 
   std::string written() {
     std::string bytes = bytes_of(stdout_file);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Standard output on Windows: a console takes the text as UTF-16 (WriteConsoleW, whatever code
 // page the console is set to); a pipe or a file takes the bytes as they are.
+#include <io.h>
 #include <windows.h>
 
 #include <cerrno>
@@ -46,7 +47,8 @@ long to_console(HANDLE h, const char* p, size_t n) {
 }  // namespace
 
 long console_out_write(const char* p, size_t n) {
-  HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+  // The C library's descriptor 1, which follows a redirection made with _dup2 or freopen.
+  HANDLE h = HANDLE(_get_osfhandle(1));
   DWORD mode = 0;
   if (h == nullptr || h == INVALID_HANDLE_VALUE) return long(n);  // no output: as /dev/null
   if (GetConsoleMode(h, &mode)) return to_console(h, p, n);

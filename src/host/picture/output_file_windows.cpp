@@ -106,15 +106,12 @@ bool output_file::open(const std::string& path, std::string& why) {
     why = std::strerror(EACCES);
     return false;
   }
-  HANDLE h = INVALID_HANDLE_VALUE;
-  if (!exists && path.find_first_of("/\\:") == std::string::npos) {
-    // A device has no attributes but opens: NUL, CON. Written in place.
-    h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
-    if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_DISK) {
-      CloseHandle(h);  // a file made meanwhile: the temporary file's way below
-      h = INVALID_HANDLE_VALUE;
-    }
+  // A device (NUL, CON) or a named pipe is written in place; what opens as a disk file is not.
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h != INVALID_HANDLE_VALUE && GetFileType(h) == FILE_TYPE_DISK) {
+    CloseHandle(h);
+    h = INVALID_HANDLE_VALUE;
   }
   if (h != INVALID_HANDLE_VALUE) {
     written_ = path;

@@ -98,7 +98,8 @@ class win32_presenter final : public presenter {
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
     // 0 and 1 stand for the hardware's default rate, which Windows does not tell.
-    if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) || mode.dmDisplayFrequency <= 1)
+    if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) ||
+        mode.dmDisplayFrequency <= 1)
       return display_rate_unknown;
     return 1'000'000'000 / int64_t(mode.dmDisplayFrequency);
   }
@@ -213,8 +214,8 @@ class win32_presenter final : public presenter {
           if (std::optional<bios_key> k = windows_typed(wchar_t(wp))) keyboard_type(*k);
         return true;
       case WM_MOUSEMOVE:
-        if (std::optional<mouse_units> u = mouse_units_at(
-                geometry(), {short(LOWORD(lp)), short(HIWORD(lp))}))
+        if (std::optional<mouse_units> u =
+                mouse_units_at(geometry(), {short(LOWORD(lp)), short(HIWORD(lp))}))
           mouse_device_moved(u->x, u->y);
         return true;
       case WM_LBUTTONDOWN:

@@ -1,0 +1,150 @@
+# SPDX-License-Identifier: MIT
+"""scroller.exe under Wine, as a Windows user runs it, held against the native build's scroller:
+the same frames, the same console bytes, the same ways out; and its Win32 window under Xvfb."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
+from common import start_xvfb  # noqa: E402
+
+EXE = os.environ["SCROLLER_EXE"]
+NATIVE = os.environ["NATIVE_SCROLLER"]
+WINE = os.environ.get("WINE", "wine")
+
+
+def environment(**settings):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
+    env.setdefault("INTRO_DISPLAY", "headless")
+    env["WINEDEBUG"] = "-all"
+    env.update(settings)
+    return env
+
+
+def run_both(stdin=b"", **settings):
+    """The native run and the Windows run with the same settings, each in a folder of its own
+    (outputs named relative to it): [(result, {name: bytes of the files it left})]."""
+    results = []
+    for command in ([NATIVE], [WINE, EXE]):
+        with tempfile.TemporaryDirectory() as tmp:
+            r = subprocess.run(command, input=stdin, capture_output=True, timeout=120, cwd=tmp,
+                               env=environment(**settings))
+            files = {}
+            for name in os.listdir(tmp):
+                with open(os.path.join(tmp, name), "rb") as f:
+                    files[name] = f.read()
+            results.append((r, files))
+    return results
+
+
+class SameAsLinux(unittest.TestCase):
+    def test_the_dumps_and_the_console_bytes_equal_the_native_builds(self):
+        for passes, console in ((1, "dos"), (300, "dos"), (3000, "utf8")):
+            with self.subTest(passes=passes):
+                (linux, lf), (windows, wf) = run_both(
+                    INTRO_CLOCK="virtual", INTRO_CONSOLE=console, INTRO_DUMP="show.dump",
+                    INTRO_KEYS="enter@0 x@%d" % passes)
+                self.assertEqual(windows.returncode, 0, windows.stderr)
+                self.assertEqual(linux.returncode, 0, linux.stderr)
+                self.assertEqual(sorted(wf), ["show.dump"], "nothing left beside the dump")
+                self.assertEqual(wf["show.dump"], lf["show.dump"])
+                self.assertEqual(windows.stdout, linux.stdout)
+                self.assertEqual(windows.stderr, linux.stderr)
+
+    def test_keys_from_a_pipe_start_the_show_and_its_end_ends_it(self):
+        (linux, lf), (windows, wf) = run_both(stdin=b"\r", INTRO_CLOCK="virtual",
+                                              INTRO_DUMP="show.dump")
+        self.assertEqual(linux.returncode, 3, linux.stderr)
+        self.assertEqual(windows.returncode, linux.returncode, windows.stderr)
+        self.assertEqual(windows.stdout, linux.stdout)
+        self.assertEqual(wf["show.dump"], lf["show.dump"])
+
+    def test_the_screenshot_holds_the_native_builds_pixels(self):
+        (linux, lf), (windows, wf) = run_both(INTRO_CLOCK="virtual", INTRO_SCREENSHOT="shot.png",
+                                              INTRO_KEYS="enter@0 x@200")
+        self.assertEqual(windows.returncode, 0, windows.stderr)
+        pixels = []
+        for files in (lf, wf):
+            with tempfile.NamedTemporaryFile(suffix=".png") as f:
+                f.write(files["shot.png"])
+                f.flush()
+                pixels.append(subprocess.run(["convert", f.name, "-depth", "8", "rgb:-"],
+                                             capture_output=True, check=True).stdout)
+        self.assertEqual(len(pixels[1]), 320 * 200 * 3)
+        self.assertEqual(pixels[1], pixels[0])
+
+    def test_a_bad_setting_and_a_video_are_clear_errors(self):
+        for settings, said in (({"INTRO_RECORD": "show.mp4"}, b"FFmpeg"),
+                               ({"INTRO_SCALE": "0"}, b"INTRO_SCALE"),
+                               ({"INTRO_DUMP": "no/such/folder/show.dump"}, b"No such file")):
+            with self.subTest(settings=settings):
+                r = subprocess.run([WINE, EXE], capture_output=True, timeout=60,
+                                   env=environment(INTRO_KEYS="enter@0 x@1", **settings))
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn(said, r.stderr)
+                self.assertTrue(r.stderr.startswith(b"scroller: "), r.stderr)
+
+
+class Window(unittest.TestCase):
+    """The Win32 window in a real X server: shown 4:3, a key typed into it ends the show."""
+
+    def setUp(self):
+        self.xvfb, self.display = start_xvfb()
+        self.addCleanup(self.xvfb.wait)
+        self.addCleanup(self.xvfb.terminate)
+
+    def x(self, *args):
+        return subprocess.run(args, env=dict(os.environ, DISPLAY=self.display),
+                              capture_output=True, timeout=30)
+
+    def test_the_window_shows_the_show_and_a_key_ends_it(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            shot, sample = os.path.join(tmp, "shot.png"), os.path.join(tmp, "shot.rgb")
+            env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2")
+            # The greeting's key comes from a file: Wine cannot look into a pipe from outside it
+            # without reading (PeekNamedPipe fails there), so a pipe left open would hold the
+            # read.
+            key = os.path.join(tmp, "key")
+            with open(key, "wb") as f:
+                f.write(b"\r")
+            with open(key, "rb") as stdin:
+                proc = subprocess.Popen([WINE, EXE], stdin=stdin, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, env=env, cwd=tmp)
+            self.addCleanup(proc.kill)
+            wid = None
+            for _ in range(300):
+                ids = self.x("xdotool", "search", "--name", "^quorvel$").stdout.split()
+                if ids:
+                    wid = ids[-1].decode()
+                    break
+                self.assertIsNone(proc.poll(), proc.stderr.read() if proc.poll() is not None else "")
+                time.sleep(0.1)
+            self.assertIsNotNone(wid, "no window named quorvel appeared")
+            time.sleep(2.0)
+            geometry = self.x("xdotool", "getwindowgeometry", wid).stdout.decode()
+            self.assertIn("640x480", geometry)
+            # The header lines' ink (entry 33, cycling) shows in the picture's top half.
+            ink = 0
+            for _ in range(10):
+                self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+                subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
+                                "-depth", "8", "rgb:" + sample], check=True)
+                with open(sample, "rb") as f:
+                    rgb = f.read()
+                ink = sum(max(rgb[3 * i:3 * i + 3]) > 24 for i in range(96 * 320, 124 * 320))
+                if ink > 500:
+                    break
+                time.sleep(0.2)
+            self.assertGreater(ink, 500)
+            self.x("xdotool", "windowfocus", "--sync", wid)
+            self.x("xdotool", "key", "--window", wid, "x")
+            out, err = proc.communicate(timeout=30)
+            self.assertEqual(proc.returncode, 0, err)
+            self.assertIn(b"see you on planet quorvel", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
