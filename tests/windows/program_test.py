@@ -54,6 +54,16 @@ class SameAsLinux(unittest.TestCase):
                 self.assertEqual(windows.stdout, linux.stdout)
                 self.assertEqual(windows.stderr, linux.stderr)
 
+    def test_the_gif_equals_the_native_builds_byte_for_byte(self):
+        for passes, rate in ((300, "half"), (1000, "all")):
+            with self.subTest(passes=passes, rate=rate):
+                (linux, lf), (windows, wf) = run_both(
+                    INTRO_CLOCK="virtual", INTRO_RECORD="show.gif", INTRO_RECORD_RATE=rate,
+                    INTRO_KEYS="enter@0 x@%d" % passes)
+                self.assertEqual(windows.returncode, 0, windows.stderr)
+                self.assertGreater(len(lf["show.gif"]), 10000)
+                self.assertEqual(wf["show.gif"], lf["show.gif"])
+
     def test_keys_from_a_pipe_start_the_show_and_its_end_ends_it(self):
         (linux, lf), (windows, wf) = run_both(stdin=b"\r", INTRO_CLOCK="virtual",
                                               INTRO_DUMP="show.dump")
@@ -95,6 +105,15 @@ class Window(unittest.TestCase):
         self.xvfb, self.display = start_xvfb()
         self.addCleanup(self.xvfb.wait)
         self.addCleanup(self.xvfb.terminate)
+        # A prefix of the window's own: Wine's desktop keeps the display of the first program
+        # that started it, and the other tests run with none. It is made afresh once, then the
+        # test waits for its server to have gone, so that the window's start begins the desktop.
+        self.prefix = os.environ["WINDOW_WINEPREFIX"]
+        prefix_env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all")
+        prefix_env.pop("DISPLAY", None)
+        if not os.path.exists(os.path.join(self.prefix, "system.reg")):
+            subprocess.run(["wineboot", "--init"], env=prefix_env, capture_output=True, timeout=300)
+        subprocess.run(["wineserver", "-w"], env=prefix_env, timeout=120)
 
     def x(self, *args):
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.display),
@@ -103,7 +122,8 @@ class Window(unittest.TestCase):
     def test_the_window_shows_the_show_and_a_key_ends_it(self):
         with tempfile.TemporaryDirectory() as tmp:
             shot, sample = os.path.join(tmp, "shot.png"), os.path.join(tmp, "shot.rgb")
-            env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2")
+            env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2",
+                              WINEPREFIX=self.prefix)
             # The greeting's key comes from a file: Wine cannot look into a pipe from outside it
             # without reading (PeekNamedPipe fails there), so a pipe left open would hold the
             # read.

@@ -19,8 +19,6 @@
 // refreshes or more after the one taken before (every other retrace, 35.04 a second), so delays
 // are two or three hundredths; the last frame shows at least two, which may end the file up to a
 // hundredth after the run did. At full rate every presented frame is looked at.
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -31,6 +29,7 @@
 #include "adapter/retrace.h"
 #include "board/clock.h"
 #include "board/messages.h"
+#include "capture/gif_writer.h"
 #include "capture/recorder.h"
 #include "host/vga.h"
 #include "picture/output_file.h"
@@ -41,24 +40,23 @@ namespace {
 constexpr int max_delay = 65535;          // hundredths: the field has 16 bits
 constexpr int shortest_played_delay = 2;  // hundredths: browsers play shorter ones as ten
 constexpr int colour_bits = 8;
-constexpr int palette_size = 256;
-constexpr uint8_t netscape_loop_forever[] = {1, 0, 0};  // sub-block 1, loop count 0
+constexpr int palette_size = gif_palette_size;
 
-using palette = std::array<GifColorType, palette_size>;
+using palette = gif_palette;
 
 // Time from the first frame to `r` retraces after it, in hundredths of a second, rounded.
 constexpr int64_t hundredths(int64_t r) {
   return (r * refresh_period_dots * 200 + dot_clock_hz) / (dot_clock_hz * 2);
 }
 
-bool same(const GifColorType& a, const GifColorType& b) {
-  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue;
+bool same(const gif_colour& a, const gif_colour& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-uint32_t packed(const GifColorType& c) { return uint32_t(c.Red) << 16 | c.Green << 8 | c.Blue; }
+uint32_t packed(const gif_colour& c) { return uint32_t(c.red) << 16 | c.green << 8 | c.blue; }
 
 palette expand(const dac_entry* dac) {
-  auto to_8_bits = [](uint8_t v) { return GifByteType(dac_to_8_bits(v)); };
+  auto to_8_bits = [](uint8_t v) { return uint8_t(dac_to_8_bits(v)); };
   palette p;
   for (int i = 0; i < palette_size; ++i)
     p[i] = {to_8_bits(dac[i].red), to_8_bits(dac[i].green), to_8_bits(dac[i].blue)};
@@ -68,8 +66,8 @@ palette expand(const dac_entry* dac) {
 // A changed frame waiting for the next change (or the end) to know how long it shows.
 struct image {
   int left = 0, top = 0, width = 0, height = 0;
-  std::vector<GifPixelType> pixels;
-  int transparent = NO_TRANSPARENT_COLOR;
+  std::vector<uint8_t> pixels;
+  int transparent = gif_no_transparent;
   bool local_colours = false;
   int colours_bits = colour_bits;  // of the local table: it holds 2^colours_bits entries
   palette colours{};
@@ -106,7 +104,7 @@ class gif_recorder final : public frame_recorder {
     if (!gif_) {                        // nothing was presented: the screen stayed dark all the run
       first_retrace_ = 0;
       if (!start(palette{})) return false;
-      pending_ = image{0, 0, screen_width, screen_height, std::vector<GifPixelType>(visible_bytes)};
+      pending_ = image{0, 0, screen_width, screen_height, std::vector<uint8_t>(visible_bytes)};
       have_frame_ = true;
     }
     int shortest = half_rate_ ? shortest_played_delay : 0;
@@ -116,31 +114,11 @@ class gif_recorder final : public frame_recorder {
   }
 
  private:
-  static int put(GifFileType* gif, const GifByteType* bytes, int n) {
-    auto* self = static_cast<gif_recorder*>(gif->UserData);
-    size_t done = std::fwrite(bytes, 1, size_t(n), self->out_.stream());
-    if (done < size_t(n)) self->write_errno_ = errno;
-    return int(done);
-  }
-
-  bool open_gif() {
-    int error = 0;
-    gif_ = EGifOpen(this, put, &error);
-    if (!gif_) return fail("giflib cannot start a GIF");
-    EGifSetGifVersion(gif_, true);
-    return true;
-  }
-
   // The screen with the first frame's palette as the global colour table, then the loop.
   bool start(const palette& colours) {
-    if (!open_gif()) return false;
+    gif_ = make_gif_writer(out_.stream(), write_errno_);
     global_ = colours;
-    ColorMapObject map{palette_size, colour_bits, false, global_.data()};
-    return ok(EGifPutScreenDesc(gif_, screen_width, screen_height, colour_bits, 0, &map)) &&
-           ok(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE)) &&
-           ok(EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0")) &&
-           ok(EGifPutExtensionBlock(gif_, sizeof netscape_loop_forever, netscape_loop_forever)) &&
-           ok(EGifPutExtensionTrailer(gif_));
+    return ok(gif_->start(screen_width, screen_height, global_));
   }
 
   // Fills `out` with the rectangle that differs on the screen from the frame shown before (all of
@@ -208,11 +186,11 @@ class gif_recorder final : public frame_recorder {
       }
     // The lowest index the changed pixels leave free stands for "as before"; without one the
     // rectangle is written whole (and then every entry is drawn anyway).
-    out.transparent = NO_TRANSPARENT_COLOR;
+    out.transparent = gif_no_transparent;
     for (int i = 0; i < palette_size && out.transparent < 0 && !all_changed; ++i)
       if (!used[i]) out.transparent = i;
     out.pixels.resize(size_t(out.width) * size_t(out.height));
-    GifPixelType* p = out.pixels.data();
+    uint8_t* p = out.pixels.data();
     for (int y = top; y <= bottom; ++y) {
       const uint8_t* row = pixels + y * screen_width;
       const bool* mark = changed_ + y * screen_width;
@@ -220,7 +198,7 @@ class gif_recorder final : public frame_recorder {
         p = std::copy(row + left, row + right + 1, p);
         continue;
       }
-      for (int x = left; x <= right; ++x) *p++ = mark[x] ? row[x] : GifPixelType(out.transparent);
+      for (int x = left; x <= right; ++x) *p++ = mark[x] ? row[x] : uint8_t(out.transparent);
     }
 
     // The global table serves while every entry drawn has the colour it has there. A local table
@@ -244,44 +222,22 @@ class gif_recorder final : public frame_recorder {
   bool write(const image& f, int64_t until, int64_t shortest = 0) {
     int64_t delay = std::max(shortest, hundredths(until) - hundredths(f.shown_at));
     int first = int(std::min<int64_t>(delay, max_delay));
-    ColorMapObject local{1 << f.colours_bits, f.colours_bits, false,
-                         const_cast<GifColorType*>(f.colours.data())};
-    forget_local_colours();
-    if (!put_control(first, f.transparent) ||
-        !ok(EGifPutImageDesc(gif_, f.left, f.top, f.width, f.height, false,
-                             f.local_colours ? &local : nullptr)) ||
-        !ok(EGifPutLine(gif_, const_cast<GifPixelType*>(f.pixels.data()), int(f.pixels.size()))))
+    if (!ok(gif_->put({f.left, f.top, f.width, f.height, f.pixels.data(), first, f.transparent,
+                       f.local_colours ? f.colours.data() : nullptr, f.colours_bits})))
       return false;
     // A frame that shows longer than the field can say goes on in invisible 1 x 1 frames.
     for (delay -= first; delay > 0; delay -= max_delay) {
-      GifPixelType clear = 0;
-      forget_local_colours();
-      if (!put_control(int(std::min<int64_t>(delay, max_delay)), 0) ||
-          !ok(EGifPutImageDesc(gif_, 0, 0, 1, 1, false, nullptr)) ||
-          !ok(EGifPutLine(gif_, &clear, 1)))
+      const uint8_t clear = 0;
+      if (!ok(gif_->put({0, 0, 1, 1, &clear, int(std::min<int64_t>(delay, max_delay)), 0, nullptr,
+                         colour_bits})))
         return false;
     }
     return true;
   }
 
-  // giflib 5.2 drops the last image's local table without freeing it when the next image has
-  // none; it is freed here first.
-  void forget_local_colours() {
-    if (gif_->Image.ColorMap) GifFreeMapObject(gif_->Image.ColorMap);
-    gif_->Image.ColorMap = nullptr;
-  }
-
-  bool put_control(int delay, int transparent) {
-    GraphicsControlBlock control{DISPOSE_DO_NOT, false, delay, transparent};
-    GifByteType bytes[4];
-    EGifGCBToExtension(&control, bytes);
-    return ok(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes));
-  }
-
-  bool ok(int status) {
-    if (status == GIF_OK) return true;
-    const char* said = GifErrorString(gif_->Error);
-    return fail(write_errno_ ? std::strerror(write_errno_) : said ? said : "giflib failed");
+  bool ok(bool written) {
+    if (written) return true;
+    return fail(write_errno_ ? std::strerror(write_errno_) : gif_->error());
   }
 
   // One line for the user, then no more recording; the show goes on.
@@ -296,22 +252,19 @@ class gif_recorder final : public frame_recorder {
   // reported now, and then nothing is left under the name.
   bool close() {
     if (!out_.is_open()) return false;
-    int error;
-    if (gif_) EGifCloseFile(gif_, &error);  // frees the encoder whatever the write did
-    gif_ = nullptr;
+    if (gif_) gif_->finish();  // a failed write is in write_errno_ or the stream's error flag
+    gif_.reset();
     if (write_errno_) out_.note_write_error(write_errno_);
     return commit_output(out_, "INTRO_RECORD");
   }
 
   void discard() {
-    int error;
-    if (gif_) EGifCloseFile(gif_, &error);
-    gif_ = nullptr;
+    gif_.reset();
     out_.discard();
   }
 
   output_file out_;
-  GifFileType* gif_ = nullptr;
+  std::unique_ptr<gif_writer> gif_;
   int write_errno_ = 0;
   palette global_{};
   bool half_rate_;

@@ -15,12 +15,6 @@ bool is_video_path(const std::string& path) {
   return false;
 }
 
-std::unique_ptr<frame_recorder> make_gif_recorder(const std::string&, std::string& why,
-                                                  record_rate) {
-  why = "todo";
-  return nullptr;
-}
-
 std::unique_ptr<frame_recorder> make_recorder(const std::string& path, record_rate rate,
                                               std::string& why) {
   if (is_video_path(path)) {
