@@ -1,0 +1,61 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The Windows window under Wine beside the Linux window, at the same sizes, on this machine. Run
+# after scripts/windows.sh --test:
+#   bench/windows.sh [BUILD_DIR] [WINDOWS_BUILD_DIR]
+# Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key) in a window
+# under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160, both on the CPU: Linux's with SDL's software
+# renderer (its CPU path), Windows' scroller.exe with its DIB section and BitBlt. Printed: the
+# frames presented, the worst interval, the program's CPU share of a core (from INTRO_STATS), and
+# the CPU of the X server and of Wine's server beside it.
+set -eu
+build=$(cd "${1:-build}" && pwd)
+windows=$(cd "${2:-build-windows}" && pwd)
+seconds=10.0
+ticks=$(getconf CLK_TCK)
+export WINEPREFIX="$windows/wine-prefix-bench" WINEDEBUG=-all
+
+cpu_of() { sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p'; }
+frames_of() { sed -n 's/.*frames presented \([0-9]*\),.*/\1/p'; }
+worst_of() { sed -n 's/.*worst interval \([0-9.]*\) ms.*/\1/p'; }
+share() { echo "$1 $seconds" | awk '{printf "%.1f", 100 * $1 / $2}'; }
+proc_cpu() {  # the CPU seconds so far of the processes named $1
+  total=0
+  for pid in $(pgrep -x "$1" || true); do
+    total=$(awk -v t="$ticks" -v s="$total" '{printf "%.3f", s + ($14 + $15) / t}' "/proc/$pid/stat")
+  done
+  echo "$total"
+}
+
+Xvfb :93 -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY=:93
+[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+wineserver -w
+
+show() {  # show NAME SCALE COMMAND...: one 10-second show, its figures on one line
+  name=$1 scale=$2
+  shift 2
+  x_before=$(awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$xvfb/stat")
+  w_before=$(proc_cpu wineserver64)
+  stats=$(INTRO_DISPLAY=window INTRO_SCALE=$scale INTRO_STATS=1 INTRO_KEYS="enter@0 x@701" \
+    SDL_RENDER_DRIVER=software "$@" 2>&1 >/dev/null </dev/null | grep "frames presented")
+  x_after=$(awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$xvfb/stat")
+  w_after=$(proc_cpu wineserver64)
+  cpu=$(echo "$stats" | cpu_of)
+  x=$(echo "$x_after $x_before" | awk '{print $1 - $2}')
+  w=$(echo "$w_after $w_before" | awk '{print $1 - $2}')
+  wine_part=""
+  [ "$name" = windows ] && wine_part=", wineserver $(share "$w") %"
+  printf "%-8s %4d x %-4d frames %s, worst %s ms, program %s %%, X server %s %%%s\n" \
+    "$name" $((320 * scale)) $((240 * scale)) "$(echo "$stats" | frames_of)" \
+    "$(echo "$stats" | worst_of)" "$(share "$cpu")" "$(share "$x")" "$wine_part"
+}
+
+for scale in 2 4 9; do
+  show windows "$scale" wine "$windows/scroller.exe"
+  wineserver -w
+  show linux "$scale" "$build/scroller"
+done
