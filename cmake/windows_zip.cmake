@@ -2,7 +2,7 @@
 # quorvel-windows.zip: the programs, the font beside them, a README.txt and the licence, in one
 # folder, for a Windows user to unpack and run.
 set(zip_folder ${PROJECT_BINARY_DIR}/quorvel-windows)
-set(zip_programs quorvel_scroller quorvel_fontart)
+set(zip_programs quorvel_scroller quorvel_fontart quorvel_picconv)
 foreach(example palettedemo mousesketch viewer)
   list(APPEND zip_programs quorvel_example_${example})
 endforeach()

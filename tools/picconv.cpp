@@ -3,9 +3,6 @@
 // to a PNG as the screen would show it. A picture file is a 32-byte header, 256 palette entries of
 // red, green and blue at 0-255 (the loader gives the DAC each one divided by 4), then the pixels
 // as palette indices, row by row: 64,800 bytes in all.
-#include <libimagequant.h>
-#include <png.h>
-
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -22,96 +19,23 @@
 
 #include "adapter/dac.h"
 #include "host/vga.h"
+#include "picconv_image.h"
 #include "picture/output_file.h"
+#include "picture/png_encode.h"
 
 namespace {
 
-constexpr int width = host::screen_width;
-constexpr int height = host::screen_height;
-constexpr size_t pixel_count = size_t(width) * height;
+using namespace picconv;
+
 constexpr size_t header_size = 32;
 constexpr size_t palette_offset = 32;
 constexpr size_t pixels_offset = 800;
 constexpr size_t picture_size = pixels_offset + pixel_count;
 constexpr size_t window_size = host::video_window_size;  // the loader's offset is 16 bits wide
-constexpr int palette_entries = 256;
 
 // Ends with 1Ah so that DOS's type shows the header alone; the loader never reads it.
 constexpr char header_text[] = "quorvel picture, picconv\r\n\x1A";
 static_assert(sizeof header_text <= header_size);
-
-// A failure, with the file it concerns named in the message.
-struct failure {
-  std::string what;
-};
-
-using rgb_pixels = std::vector<uint8_t>;  // three bytes a pixel, row by row
-
-struct picture {
-  std::array<uint8_t, palette_entries * 3> palette{};
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(pixel_count);
-};
-
-rgb_pixels read_png(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str()))
-    throw failure{path + ": cannot read the PNG: " + image.message};
-  if (image.width != width || image.height != height) {
-    std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
-    png_image_free(&image);
-    throw failure{path + ": the image is " + size + "; a picture must be 320 x 200"};
-  }
-  image.format = PNG_FORMAT_RGB;  // transparent parts are laid on black
-  rgb_pixels rgb(PNG_IMAGE_SIZE(image));
-  const png_color black{0, 0, 0};
-  if (!png_image_finish_read(&image, &black, rgb.data(), 0, nullptr))
-    throw failure{path + ": cannot read the PNG: " + image.message};
-  return rgb;
-}
-
-template <auto destroy>
-struct liq_deleter {
-  template <typename T>
-  void operator()(T* p) const {
-    destroy(p);
-  }
-};
-using liq_attr_ptr = std::unique_ptr<liq_attr, liq_deleter<liq_attr_destroy>>;
-using liq_image_ptr = std::unique_ptr<liq_image, liq_deleter<liq_image_destroy>>;
-using liq_result_ptr = std::unique_ptr<liq_result, liq_deleter<liq_result_destroy>>;
-
-// 256 colours chosen for the six-bit DAC, and the image dithered onto them.
-picture quantise(const rgb_pixels& rgb, const std::string& path) {
-  std::vector<uint8_t> rgba(pixel_count * 4);
-  for (size_t i = 0; i < pixel_count; ++i) {
-    std::memcpy(&rgba[4 * i], &rgb[3 * i], 3);
-    rgba[4 * i + 3] = 255;
-  }
-  liq_attr_ptr attr(liq_attr_create());
-  liq_set_max_colors(attr.get(), palette_entries);
-  liq_set_min_posterization(attr.get(), 2);  // the DAC drops the two low bits
-  liq_image_ptr image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
-  liq_result* raw = nullptr;
-  if (!image || liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK)
-    throw failure{path + ": cannot choose 256 colours for the image"};
-  liq_result_ptr result(raw);
-  liq_set_dithering_level(result.get(), 1.0f);
-
-  picture pic;
-  if (liq_write_remapped_image(result.get(), image.get(), pic.pixels.data(), pic.pixels.size()) !=
-      LIQ_OK)
-    throw failure{path + ": cannot map the image onto its 256 colours"};
-  // Read after the remapping, which refines the palette.
-  const liq_palette* palette = liq_get_palette(result.get());
-  for (unsigned i = 0; i < palette->count; ++i) {
-    pic.palette[3 * i] = palette->entries[i].r;
-    pic.palette[3 * i + 1] = palette->entries[i].g;
-    pic.palette[3 * i + 2] = palette->entries[i].b;
-  }
-  return pic;
-}
 
 // Written beside OUT and renamed over it when complete, so that a failed write leaves OUT as it
 // was, whatever it is (output_file.h).
@@ -180,18 +104,13 @@ rgb_pixels as_shown(const std::vector<uint8_t>& file) {
 }
 
 void write_png(const std::string& path, const rgb_pixels& rgb) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGB;
   host::output_file out;
   open_output(out, path);
-  if (!png_image_write_to_stdio(&image, out.stream(), 0, rgb.data(), 0, nullptr)) {
+  std::string why;
+  if (!host::encode_png(out.stream(), rgb.data(), width, height, why)) {
     int error = errno;
     out.discard();
-    throw failure{path + ": cannot write the PNG: " + image.message +
+    throw failure{path + ": cannot write the PNG: " + why +
                   (error ? std::string(": ") + std::strerror(error) : "")};
   }
   commit_output(out);

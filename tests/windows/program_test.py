@@ -98,6 +98,56 @@ class SameAsLinux(unittest.TestCase):
                 self.assertTrue(r.stderr.startswith(b"scroller: "), r.stderr)
 
 
+class Picconv(unittest.TestCase):
+    """picconv.exe, with Windows' imaging component: an image to a picture file that looks like it,
+    and a picture file to the PNG the native picconv makes of it."""
+
+    def rgb(self, png):
+        return subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True,
+                              check=True).stdout
+
+    def test_an_image_becomes_a_picture_that_shows_it_and_back(self):
+        exe, native = os.environ["PICCONV_EXE"], os.environ["NATIVE_PICCONV"]
+        with tempfile.TemporaryDirectory() as tmp:
+            image, pic = os.path.join(tmp, "in.png"), os.path.join(tmp, "out.pic")
+            # Thousands of colours: two gradients crossed and a swirl.
+            subprocess.run(["convert", "-size", "320x200", "gradient:navy-orange", "(", "-size",
+                            "200x320", "gradient:white-darkgreen", "-rotate", "90", ")",
+                            "-compose", "multiply", "-composite", "-swirl", "120", image],
+                           check=True)
+            r = subprocess.run([WINE, exe, "topic", image, pic], capture_output=True,
+                               env=environment(), timeout=60)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            self.assertEqual(os.path.getsize(pic), 64800)
+            shown = {}
+            for name, command in (("windows", [WINE, exe]), ("linux", [native])):
+                png = os.path.join(tmp, name + ".png")
+                r = subprocess.run(command + ["topng", pic, png], capture_output=True,
+                                   env=environment(), timeout=60)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                shown[name] = self.rgb(png)
+            self.assertEqual(shown["windows"], shown["linux"])
+            original = self.rgb(image)
+            error = sum(abs(a - b) for a, b in zip(original, shown["windows"])) / len(original)
+            self.assertLess(error, 6.0, "the picture looks like the image")
+
+    def test_a_missing_or_wrong_image_is_refused_with_its_name(self):
+        exe = os.environ["PICCONV_EXE"]
+        with tempfile.TemporaryDirectory() as tmp:
+            small = os.path.join(tmp, "small.png")
+            subprocess.run(["convert", "-size", "320x100", "xc:red", small], check=True)
+            for name, said in (("missing.png", b"missing.png: cannot read the PNG"),
+                               ("small.png", b"the image is 320 x 100; a picture must be 320 x 200")):
+                with self.subTest(name=name):
+                    out = os.path.join(tmp, "out.pic")
+                    r = subprocess.run([WINE, exe, "topic", os.path.join(tmp, name), out],
+                                       capture_output=True, env=environment(), timeout=60)
+                    self.assertEqual(r.returncode, 1, r.stderr)
+                    self.assertIn(said, r.stderr)
+                    self.assertTrue(r.stderr.startswith(b"picconv: "), r.stderr)
+                    self.assertFalse(os.path.exists(out))
+
+
 class Window(unittest.TestCase):
     """The Win32 window in a real X server: shown 4:3, a key typed into it ends the show."""
 

@@ -36,9 +36,9 @@ class giflib_writer final : public gif_writer {
   bool put(const gif_image& f) override {
     ColorMapObject local{1 << f.colour_bits, f.colour_bits, false, colours(f.local_colours)};
     forget_local_colours();
-    GraphicsControlBlock control{DISPOSE_DO_NOT, false, f.delay,
-                                 f.transparent == gif_no_transparent ? NO_TRANSPARENT_COLOR
-                                                                     : f.transparent};
+    GraphicsControlBlock control{
+        DISPOSE_DO_NOT, false, f.delay,
+        f.transparent == gif_no_transparent ? NO_TRANSPARENT_COLOR : f.transparent};
     GifByteType bytes[4];
     EGifGCBToExtension(&control, bytes);
     return ok(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof bytes, bytes)) &&

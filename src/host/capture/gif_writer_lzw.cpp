@@ -135,15 +135,14 @@ class lzw_gif_writer final : public gif_writer {
   bool put(const gif_image& f) override {
     bytes_.clear();
     bool transparent = f.transparent != gif_no_transparent;
-    const uint8_t control[] = {
-        extension_introducer,
-        graphic_control_label,
-        4,
-        uint8_t(dispose_do_not << 2 | (transparent ? 1 : 0)),
-        uint8_t(f.delay),
-        uint8_t(f.delay >> 8),
-        transparent ? uint8_t(f.transparent) : no_transparent_index,
-        0};
+    const uint8_t control[] = {extension_introducer,
+                               graphic_control_label,
+                               4,
+                               uint8_t(dispose_do_not << 2 | (transparent ? 1 : 0)),
+                               uint8_t(f.delay),
+                               uint8_t(f.delay >> 8),
+                               transparent ? uint8_t(f.transparent) : no_transparent_index,
+                               0};
     append(control, sizeof control);
     bytes_.push_back(image_separator);
     word(f.left);
