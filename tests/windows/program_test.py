@@ -64,6 +64,17 @@ class SameAsLinux(unittest.TestCase):
                 self.assertGreater(len(lf["show.gif"]), 10000)
                 self.assertEqual(wf["show.gif"], lf["show.gif"])
 
+    def test_the_terminal_display_sends_the_native_builds_bytes(self):
+        (linux, lf), (windows, wf) = run_both(
+            COLUMNS="100", LINES="40", INTRO_DISPLAY="terminal", INTRO_CLOCK="virtual",
+            INTRO_STATS="1", INTRO_KEYS="enter@0 x@200")
+        self.assertEqual(windows.returncode, 0, windows.stderr)
+        self.assertGreater(len(linux.stdout), 100000)
+        self.assertEqual(windows.stdout, linux.stdout)
+        # The stats line's figures of time differ; its words, and the program's name, do not.
+        self.assertTrue(windows.stderr.splitlines()[-1].startswith(b"scroller: frames presented"),
+                        windows.stderr)
+
     def test_keys_from_a_pipe_start_the_show_and_its_end_ends_it(self):
         (linux, lf), (windows, wf) = run_both(stdin=b"\r", INTRO_CLOCK="virtual",
                                               INTRO_DUMP="show.dump")

@@ -8,9 +8,10 @@
 
 namespace host {
 
-// The executable's name without its folder and ".exe", as a Linux program names itself.
+// The executable's name without its folder and ".exe", as a Linux program names itself. Never
+// destroyed: the messages of the way out (at exit) still need it.
 const char* program_name() {
-  static const std::string name = [] {
+  static const std::string& name = *new std::string([] {
     std::wstring path(32'768, L'\0');
     DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
     path.resize(n < path.size() ? n : 0);
@@ -19,7 +20,7 @@ const char* program_name() {
     if (slash != std::string::npos) s.erase(0, slash + 1);
     if (s.size() > 4 && _stricmp(s.c_str() + s.size() - 4, ".exe") == 0) s.resize(s.size() - 4);
     return s;
-  }();
+  }());
   return name.c_str();
 }
 

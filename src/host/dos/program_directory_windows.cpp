@@ -9,7 +9,7 @@
 namespace host {
 
 const char* program_directory() {
-  static std::string dir;
+  static std::string& dir = *new std::string;  // never destroyed: a font may load at exit
   static bool looked = false;
   if (!looked) {
     looked = true;

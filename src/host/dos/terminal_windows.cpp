@@ -30,7 +30,24 @@ constexpr dots sequence_timeout = dot_clock_hz * sequence_timeout_ms / 1000;
 terminal_key_decoder decoder(sequence_timeout);
 std::vector<terminal_event> events;
 
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+constexpr DWORD ENABLE_VIRTUAL_TERMINAL_PROCESSING = 0x0004;
+#endif
+
+// The alternate screen, cleared, with the cursor hidden; and back: colours, cursor, normal screen,
+// the mouse reports off (never on here; the bytes are Linux's).
+constexpr char screen_enter[] = "\033[?1049h\033[?25l\033[0m\033[2J";
+constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l\033[?1003l\033[?1006l";
+DWORD saved_output_mode = 0;
+bool output_mode_saved = false;
+
 HANDLE input() { return GetStdHandle(STD_INPUT_HANDLE); }
+HANDLE output() { return HANDLE(_get_osfhandle(1)); }
+
+void write_constant(const char* p, size_t n) {
+  DWORD written = 0;
+  WriteFile(output(), p, DWORD(n), &written, nullptr);
+}
 
 bool is_console(HANDLE h) {
   DWORD mode = 0;
@@ -144,15 +161,29 @@ void terminal_suspend() {
 
 void terminal_resume() {
   terminal_enter_raw();
-  if (screen_before_stop) screen_up = true;
+  if (screen_before_stop && !screen_up) terminal_screen_enter();
   screen_before_stop = false;
 }
 
 void terminal_give_up_writes() {}
 
-void terminal_screen_enter() { screen_up = true; }
+void terminal_screen_enter() {
+  DWORD mode = 0;
+  if (GetConsoleMode(output(), &mode)) {
+    saved_output_mode = mode;
+    output_mode_saved = SetConsoleMode(output(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  }
+  write_constant(screen_enter, sizeof screen_enter - 1);
+  screen_up = true;
+}
 
-void terminal_screen_leave() { screen_up = false; }
+void terminal_screen_leave() {
+  if (!screen_up) return;
+  screen_up = false;
+  write_constant(screen_leave, sizeof screen_leave - 1);
+  if (output_mode_saved) SetConsoleMode(output(), saved_output_mode);
+  output_mode_saved = false;
+}
 
 bool terminal_screen_up() { return screen_up; }
 

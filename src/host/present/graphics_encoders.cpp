@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "present/graphics_encoders.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "host/vga.h"
+#include "present/zlib_pack.h"
 
 namespace host {
 namespace {
@@ -126,9 +125,8 @@ void append_kitty(const uint8_t* pixels, const uint32_t* colours, int columns, i
     rgb[3 * i + 1] = uint8_t(c >> 8);
     rgb[3 * i + 2] = uint8_t(c);
   }
-  static std::vector<uint8_t> packed(compressBound(sizeof rgb));
-  uLongf packed_size = uLongf(packed.size());
-  compress2(packed.data(), &packed_size, rgb, sizeof rgb, Z_BEST_SPEED);
+  static std::vector<uint8_t> packed;
+  size_t packed_size = zlib_pack(rgb, sizeof rgb, packed);
   std::vector<char> text;
   text.reserve((packed_size + 2) / 3 * 4);
   append_base64(packed.data(), packed_size, text);

@@ -15,9 +15,6 @@
 // The terminal is never waited for (terminal_writer.h): while a frame is still going out the
 // frames that fall due are dropped, and the next one sent is the newest. At the virtual clock,
 // where waiting costs the program no time, each frame waits for the one before.
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +31,7 @@
 #include "present/block_mapper.h"
 #include "present/graphics_encoders.h"
 #include "present/presenter.h"
+#include "present/terminal_out.h"
 #include "present/terminal_writer.h"
 
 namespace host {
@@ -118,7 +116,8 @@ class terminal_presenter final : public presenter {
 
   void open() override {
     if (open_) return;
-    is_tty_ = isatty(STDOUT_FILENO);
+    int columns, rows;
+    is_tty_ = stdout_terminal_size(columns, rows);
     env_columns_ = size_from_env("COLUMNS", default_columns);
     env_rows_ = size_from_env("LINES", default_rows);
     if (!asked_) ask_terminal();
@@ -225,12 +224,13 @@ class terminal_presenter final : public presenter {
                          : terminal_kind::blocks;
   }
 
-  // Asked every frame: one ioctl, and a resize shows at the next frame without a signal handler.
+  // Asked every frame: one system call, and a resize shows at the next frame without a signal
+  // handler.
   void terminal_size(int& columns, int& rows) const {
-    winsize ws{};
-    if (is_tty_ && ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-      columns = std::min<int>(ws.ws_col, largest_side);
-      rows = std::min<int>(ws.ws_row, largest_side);
+    int c = 0, r = 0;
+    if (is_tty_ && stdout_terminal_size(c, r) && c > 0 && r > 0) {
+      columns = std::min(c, largest_side);
+      rows = std::min(r, largest_side);
       return;
     }
     columns = env_columns_;
@@ -425,6 +425,11 @@ class terminal_presenter final : public presenter {
 }  // namespace
 
 std::unique_ptr<presenter> make_terminal_presenter(terminal_kind drawing, bool stats) {
+  std::string why;
+  if (!terminal_display_offered(why)) {
+    host_error("the terminal display is not offered here (" + why + "), so the show runs headless");
+    return make_headless_presenter();
+  }
   return std::make_unique<terminal_presenter>(drawing, stats);
 }
 
