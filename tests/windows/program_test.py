@@ -160,7 +160,8 @@ class Picconv(unittest.TestCase):
 
 
 class Window(unittest.TestCase):
-    """The Win32 window in a real X server: shown 4:3, a key typed into it ends the show."""
+    """The Win32 window in a real X server: shown 4:3, full screen and back, its screenshot, a key
+    typed into it ends the show."""
 
     def setUp(self):
         self.xvfb, self.display = start_xvfb()
@@ -179,6 +180,14 @@ class Window(unittest.TestCase):
     def x(self, *args):
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.display),
                               capture_output=True, timeout=30)
+
+    def wait_for_geometry(self, wid, size):
+        for _ in range(50):
+            geometry = self.x("xdotool", "getwindowgeometry", wid).stdout.decode()
+            if size in geometry:
+                return
+            time.sleep(0.1)
+        self.fail("the window is not %s: %s" % (size, geometry))
 
     def test_the_window_shows_the_show_and_a_key_ends_it(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -221,6 +230,23 @@ class Window(unittest.TestCase):
                 time.sleep(0.2)
             self.assertGreater(ink, 500)
             self.x("xdotool", "windowfocus", "--sync", wid)
+            # Alt+Enter: the whole screen (1280 x 1024); Ctrl+F12 saves the picture it shows
+            # there, 4:3; Alt+Enter again: the window as it was.
+            self.x("xdotool", "key", "--window", wid, "alt+Return")
+            self.wait_for_geometry(wid, "1280x1024")
+            self.x("xdotool", "key", "--window", wid, "ctrl+F12")
+            shots = []
+            for _ in range(50):
+                shots = [n for n in os.listdir(tmp) if n.startswith("quorvel-") and n.endswith(".png")]
+                if shots:
+                    break
+                time.sleep(0.1)
+            self.assertEqual(len(shots), 1, os.listdir(tmp))
+            size = subprocess.run(["identify", "-format", "%wx%h", os.path.join(tmp, shots[0])],
+                                  capture_output=True, text=True).stdout
+            self.assertEqual(size, "1280x960")
+            self.x("xdotool", "key", "--window", wid, "alt+Return")
+            self.wait_for_geometry(wid, "640x480")
             self.x("xdotool", "key", "--window", wid, "x")
             out, err = proc.communicate(timeout=30)
             self.assertEqual(proc.returncode, 0, err)
