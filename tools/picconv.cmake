@@ -5,6 +5,7 @@
 # The output file policy and the PNG encoder are the host's own, compiled in.
 add_executable(quorvel_picconv ${CMAKE_CURRENT_LIST_DIR}/picconv.cpp ${QUORVEL_OUTPUT_FILE})
 target_include_directories(quorvel_picconv PRIVATE ${QUORVEL_HOST_VIEWS}/adapter
+                                                   ${QUORVEL_HOST_VIEWS}/board
                                                    ${QUORVEL_HOST_VIEWS}/picture)
 target_link_libraries(quorvel_picconv PRIVATE quorvel_host_public)
 quorvel_own_target(quorvel_picconv)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "adapter/dac.h"
+#include "board/windows_text.h"
 #include "picconv_image.h"
 
 namespace picconv {
@@ -29,14 +30,6 @@ class com {
  private:
   T* p_ = nullptr;
 };
-
-std::wstring wide(const std::string& utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-  std::wstring w(size_t(n > 0 ? n : 1), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), n);
-  w.resize(w.size() - 1);
-  return w;
-}
 
 IWICImagingFactory* factory(const std::string& path) {
   static com<IWICImagingFactory> f;
@@ -61,7 +54,7 @@ void check(HRESULT hr, const std::string& path, const char* what) {
 rgb_pixels read_png(const std::string& path) {
   IWICImagingFactory* f = factory(path);
   com<IWICBitmapDecoder> decoder;
-  check(f->CreateDecoderFromFilename(wide(path).c_str(), nullptr, GENERIC_READ,
+  check(f->CreateDecoderFromFilename(host::wide_of(path).c_str(), nullptr, GENERIC_READ,
                                      WICDecodeMetadataCacheOnDemand, decoder.put()),
         path, "cannot read the PNG");
   GUID format{};

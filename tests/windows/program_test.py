@@ -9,6 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
+import common  # noqa: E402
 from common import start_xvfb  # noqa: E402
 
 EXE = os.environ["SCROLLER_EXE"]
@@ -17,11 +18,7 @@ WINE = os.environ.get("WINE", "wine")
 
 
 def environment(**settings):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
-    env.setdefault("INTRO_DISPLAY", "headless")
-    env["WINEDEBUG"] = "-all"
-    env.update(settings)
-    return env
+    return common.environment(WINEDEBUG="-all", **settings)
 
 
 def run_both(stdin=b"", **settings):
@@ -99,6 +96,7 @@ class SameAsLinux(unittest.TestCase):
 
     def test_a_bad_setting_and_a_video_are_clear_errors(self):
         for settings, said in (({"INTRO_RECORD": "show.mp4"}, b"FFmpeg"),
+                               ({"INTRO_RECORD": "SHOW.MKV"}, b"FFmpeg"),
                                ({"INTRO_SCALE": "0"}, b"INTRO_SCALE"),
                                ({"INTRO_DUMP": "no/such/folder/show.dump"}, b"No such file")):
             with self.subTest(settings=settings):

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include <windows.h>
-
+#include <cstring>
 #include <string>
 
 #include "board/messages.h"
@@ -12,10 +11,7 @@ namespace host {
 // destroyed: the messages of the way out (at exit) still need it.
 const char* program_name() {
   static const std::string& name = *new std::string([] {
-    std::wstring path(32'768, L'\0');
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    path.resize(n < path.size() ? n : 0);
-    std::string s = utf8_of(path.c_str());
+    std::string s = executable_path();
     size_t slash = s.find_last_of("\\/");
     if (slash != std::string::npos) s.erase(0, slash + 1);
     if (s.size() > 4 && _stricmp(s.c_str() + s.size() - 4, ".exe") == 0) s.resize(s.size() - 4);

@@ -109,18 +109,9 @@ const video_format formats[] = {
 constexpr AVRational refresh = {int(refresh_period_dots), int(dot_clock_hz)};
 constexpr int64_t frame_budget_ns = refresh_period_dots * 1'000'000'000 / dot_clock_hz / 2;
 
-// Whether `s` ends in `tail`, in capitals or not (tail is lower case).
-bool ends_with(const std::string& s, const char* tail) {
-  size_t n = std::strlen(tail);
-  if (s.size() < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
-  return true;
-}
-
 const video_format* format_of(const std::string& path) {
   for (const video_format& f : formats)
-    if (ends_with(path, f.extension)) return &f;
+    if (has_extension(path, f.extension)) return &f;
   return nullptr;
 }
 
@@ -418,8 +409,6 @@ class video_recorder final : public frame_recorder {
 };
 
 }  // namespace
-
-bool is_video_path(const std::string& path) { return format_of(path) != nullptr; }
 
 std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path, std::string& why) {
   const video_format* format = format_of(path);

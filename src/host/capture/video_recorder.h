@@ -4,11 +4,9 @@
 #include <string>
 
 #include "capture/recorder.h"
+#include "capture/video_path.h"
 
 namespace host {
-
-// Whether `path` names a video file by its extension: .mp4, .webm or .mkv.
-bool is_video_path(const std::string& path);
 
 // Opens the video file and its encoder at once, one frame per refresh; nullptr, with `why`, if the
 // file cannot be written or the encoder cannot start.

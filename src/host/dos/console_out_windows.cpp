@@ -35,7 +35,7 @@ long to_console(HANDLE h, const char* p, size_t n) {
   size_t tail = incomplete_tail(text);
   carried = text.substr(text.size() - tail);
   text.resize(text.size() - tail);
-  std::wstring wide = wide_of(text.c_str());
+  std::wstring wide = wide_of(text);
   DWORD written = 0;
   if (!wide.empty() && !WriteConsoleW(h, wide.data(), DWORD(wide.size()), &written, nullptr)) {
     errno = EIO;

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <windows.h>
-
 #include <string>
 
 #include "board/windows_text.h"
@@ -9,17 +7,12 @@
 namespace host {
 
 const char* program_directory() {
-  static std::string& dir = *new std::string;  // never destroyed: a font may load at exit
-  static bool looked = false;
-  if (!looked) {
-    looked = true;
-    std::wstring path(32'768, L'\0');  // the longest path Windows has
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    path.resize(n < path.size() ? n : 0);
-    dir = utf8_of(path.c_str());
-    size_t slash = dir.find_last_of("\\/");
-    dir.resize(slash == std::string::npos ? 0 : slash);
-  }
+  static const std::string& dir = *new std::string([] {  // never destroyed: a font may load at exit
+    std::string path = executable_path();
+    size_t slash = path.find_last_of("\\/");
+    path.resize(slash == std::string::npos ? 0 : slash);
+    return path;
+  }());
   return dir.c_str();
 }
 

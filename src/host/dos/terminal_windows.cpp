@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/clock.h"
+#include "board/clock_platform.h"
 #include "board/parts.h"
 #include "dos/keyboard.h"
 #include "dos/terminal.h"
@@ -17,6 +18,8 @@
 
 namespace host {
 namespace {
+
+constexpr int standard_input = 0;
 
 bool reading = false;
 bool at_end = false;
@@ -77,19 +80,6 @@ void read_console_keys(HANDLE h) {
   }
 }
 
-bool bytes_waiting(HANDLE h) {
-  switch (GetFileType(h)) {
-    case FILE_TYPE_PIPE: {
-      DWORD bytes = 0;
-      return !PeekNamedPipe(h, nullptr, 0, nullptr, &bytes, nullptr) || bytes > 0;
-    }
-    case FILE_TYPE_DISK:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void hand_out() {
   for (const terminal_event& e : events)
     if (e.kind == terminal_event::key) keyboard_type(e.typed);
@@ -106,7 +96,7 @@ void read_waiting_bytes(HANDLE h, dots now) {
   constexpr int most_blocks = 4;
   for (int blocks = 0; !keyboard_full();) {
     if (pending_start == pending_end) {
-      if (end_seen || blocks == most_blocks || !bytes_waiting(h)) break;
+      if (end_seen || blocks == most_blocks || !readable_now(standard_input)) break;
       DWORD n = 0;
       if (!ReadFile(h, pending, DWORD(sizeof pending), &n, nullptr)) n = 0;
       ++blocks;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "board/windows_text.h"
 #include "dos/cp437.h"
 
 namespace host {
@@ -40,14 +41,9 @@ constexpr virtual_key_code control_keys[] = {
 std::optional<bios_key> windows_typed(wchar_t typed) {
   if (typed == 0) return std::nullopt;
   if (typed < 0x20) return bios_key{uint8_t(typed), 0};  // a control code: Ctrl+A is 1
-  wchar_t text[2] = {typed, 0};
-  std::string utf8;
-  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::nullopt;
-  utf8.resize(size_t(n));
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), n, nullptr, nullptr);
-  utf8.resize(size_t(n - 1));
-  if (uint8_t c = cp437_from_utf8(utf8)) return bios_key{c, 0};
+  const wchar_t text[2] = {typed, 0};
+  std::string utf8 = utf8_of(text);
+  if (uint8_t c = utf8.empty() ? 0 : cp437_from_utf8(utf8)) return bios_key{c, 0};
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "board/windows_text.h"
 #include "picture/output_file.h"
 
 namespace host {
@@ -36,37 +37,7 @@ void forget_unfinished(const std::wstring& path) {
     if (unfinished_used[i] && path == unfinished[i]) InterlockedExchange(&unfinished_used[i], 0);
 }
 
-std::wstring wide(const std::string& utf8) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-  if (n <= 0) return {};
-  std::wstring w(size_t(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, w.data(), n);
-  w.resize(size_t(n - 1));
-  return w;
-}
-
 size_t last_separator(const std::string& path) { return path.find_last_of("/\\"); }
-
-// Windows' error as the C library's errno, for strerror.
-int errno_of(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-      return EPIPE;
-    default:
-      return EIO;
-  }
-}
 
 bool identity_of(HANDLE h, file_identity& id) {
   BY_HANDLE_FILE_INFORMATION info;
@@ -95,7 +66,7 @@ bool output_file::open(const std::string& path, std::string& why) {
   discard();
   path_ = path;
   write_error_ = 0;
-  std::wstring name = wide(path);
+  std::wstring name = wide_of(path);
   DWORD attributes = GetFileAttributesW(name.c_str());
   bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -135,8 +106,8 @@ bool output_file::open(const std::string& path, std::string& why) {
         bits /= 36;
       }
       written_ = folder + "." + file + "-" + suffix + extension;
-      h = CreateFileW(wide(written_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
+      h = CreateFileW(wide_of(written_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       error = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
       if (error != 0 && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
@@ -144,7 +115,7 @@ bool output_file::open(const std::string& path, std::string& why) {
       why = std::strerror(errno_of(error));
       return false;
     }
-    remember_unfinished(wide(written_));
+    remember_unfinished(wide_of(written_));
   }
   int fd = _open_osfhandle(intptr_t(h), _O_WRONLY | _O_BINARY);
   stream_ = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
@@ -155,8 +126,8 @@ bool output_file::open(const std::string& path, std::string& why) {
     else
       CloseHandle(h);
     if (!target_.empty()) {
-      forget_unfinished(wide(written_));
-      DeleteFileW(wide(written_).c_str());
+      forget_unfinished(wide_of(written_));
+      DeleteFileW(wide_of(written_).c_str());
     }
     return false;
   }
@@ -176,9 +147,9 @@ bool output_file::commit(std::string& why) {
     write_error_ = errno_of(GetLastError());
   if (std::fclose(stream_) != 0 && write_error_ == 0) write_error_ = errno;
   stream_ = nullptr;
-  std::wstring written = wide(written_);
+  std::wstring written = wide_of(written_);
   if (write_error_ == 0 && !target_.empty() &&
-      !MoveFileExW(written.c_str(), wide(target_).c_str(),
+      !MoveFileExW(written.c_str(), wide_of(target_).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     write_error_ = errno_of(GetLastError());
   if (!target_.empty()) {
@@ -194,13 +165,13 @@ void output_file::discard() {
   std::fclose(stream_);
   stream_ = nullptr;
   if (target_.empty()) return;
-  std::wstring written = wide(written_);
+  std::wstring written = wide_of(written_);
   forget_unfinished(written);
   DeleteFileW(written.c_str());
 }
 
 bool regular_file_identity(const std::string& path, file_identity& id) {
-  std::wstring name = wide(path);
+  std::wstring name = wide_of(path);
   DWORD attributes = GetFileAttributesW(name.c_str());
   if (path.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
       (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -215,14 +186,14 @@ bool open_file_identity(int fd, file_identity& id) {
 
 bool same_file(const std::string& named_a, const std::string& named_b) {
   if (named_a == named_b) return true;
-  std::wstring a = wide(named_a), b = wide(named_b);
+  std::wstring a = wide_of(named_a), b = wide_of(named_b);
   file_identity ia, ib;
   if (identity_of_path(a, ia, false) && identity_of_path(b, ib, false)) return ia == ib;
   // A name not yet taken is the same as another only by folder and name (Windows' names are
   // the same in any case).
   size_t sa = named_a.find_last_of("/\\"), sb = named_b.find_last_of("/\\");
-  std::wstring name_a = wide(sa == std::string::npos ? named_a : named_a.substr(sa + 1));
-  std::wstring name_b = wide(sb == std::string::npos ? named_b : named_b.substr(sb + 1));
+  std::wstring name_a = wide_of(sa == std::string::npos ? named_a : named_a.substr(sa + 1));
+  std::wstring name_b = wide_of(sb == std::string::npos ? named_b : named_b.substr(sb + 1));
   if (CompareStringOrdinal(name_a.c_str(), -1, name_b.c_str(), -1, TRUE) != CSTR_EQUAL)
     return false;
   return identity_of_path(folder_of(a), ia, true) && identity_of_path(folder_of(b), ib, true) &&

@@ -10,21 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
-#include "adapter/retrace.h"
 #include "board/clock.h"
 #include "board/messages.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "host/vga.h"
-#include "picture/png_writer.h"
 #include "present/cursor.h"
-#include "present/display_pace.h"
 #include "present/presenter.h"
 #include "present/window_input.h"
+#include "present/window_pace.h"
 #include "present/window_picture.h"
+#include "present/window_screenshot.h"
 
 namespace host {
 namespace {
@@ -74,28 +72,6 @@ void watch_x_connection() {
 
 constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 
-// Ctrl+F12: the picture as the window shows it (its size, its look, the cursor), as
-// NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current directory; the milliseconds keep two
-// presses in a second apart.
-void save_screenshot(const std::string& name, const std::vector<uint32_t>& picture, int width,
-                     int height) {
-  if (picture.empty()) return;
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local;
-  localtime_r(&now.tv_sec, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  char file[64 + sizeof stamp];
-  std::snprintf(file, sizeof file, "-%s-%03ld.png", stamp, now.tv_nsec / 1'000'000);
-  std::string path = name + file;
-  std::string why;
-  if (write_png_picture(path, picture.data(), width, height, why))
-    host_error("saved screenshot " + path);
-  else
-    host_error("cannot write screenshot " + path + ": " + why);
-}
-
 class window_presenter final : public presenter {
  public:
   window_presenter(const settings& s, const char* title)
@@ -119,13 +95,7 @@ class window_presenter final : public presenter {
     // No bigger than the largest screen: the picture's memory and a frame's cost stay bounded.
     if (largest.w > 0 && largest.h > 0) SDL_SetWindowMaximumSize(window_, largest.w, largest.h);
     SDL_StartTextInput();
-    // At DOS's rate the display shows the newest frame at each of its refreshes; the others are
-    // not drawn. At the virtual clock frames come as fast as the machine runs: all are drawn.
-    int64_t display_ns = clock_is_virtual() ? 0 : display_refresh_ns();
-    if (display_ns <= 0 && rate_ == refresh_rate::display && !clock_is_virtual())
-      display_ns = common_display_refresh_ns;  // as the machine took it
-    pace_.start(display_ns, adapter_refresh.period * ns_per_dot_num / ns_per_dot_den,
-                rate_ == refresh_rate::dos);
+    start_window_pace(pace_, display_refresh_ns(), rate_);
   }
 
   int64_t display_refresh_ns() const override {
@@ -156,15 +126,7 @@ class window_presenter final : public presenter {
   }
 
   std::string description() const override {
-    std::string d = "window, " + drawing_.description();
-    if (!pace_.counting()) return d;
-    char counts[160];
-    std::snprintf(counts, sizeof counts,
-                  "; display %.2f Hz: %lld frames shown twice, %lld never shown (%s)",
-                  1e9 / double(pace_.display_ns()), static_cast<long long>(pace_.shown_twice()),
-                  static_cast<long long>(pace_.never_shown()),
-                  rate_ == refresh_rate::dos ? "the newest drawn at each refresh" : "all drawn");
-    return d + counts;
+    return "window, " + drawing_.description() + window_pace_counts(pace_, rate_);
   }
 
   void pump() override {
@@ -293,7 +255,8 @@ class window_presenter final : public presenter {
         break;
       }
       case window_key_action::save_screenshot:
-        if (presented_) save_screenshot(title_, drawing_.shown(frame_), picture_.w, picture_.h);
+        if (presented_)
+          save_window_screenshot(title_, frame_, picture_.w, picture_.h, drawing_.look());
         break;
       case window_key_action::none:
         break;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "adapter/retrace.h"
 #include "board/clock.h"
 #include "board/messages.h"
 #include "board/windows_text.h"
@@ -21,12 +20,12 @@
 #include "host/vga.h"
 #include "picture/crt_look.h"
 #include "picture/fit.h"
-#include "picture/png_writer.h"
 #include "present/cursor.h"
-#include "present/display_pace.h"
 #include "present/frame_changes.h"
 #include "present/presenter.h"
 #include "present/window_mouse.h"
+#include "present/window_pace.h"
+#include "present/window_screenshot.h"
 
 namespace host {
 namespace {
@@ -40,24 +39,6 @@ uint8_t modifiers_held() {
   return uint8_t((GetKeyState(VK_SHIFT) < 0 ? modifier_shift : 0) |
                  (GetKeyState(VK_CONTROL) < 0 ? modifier_ctrl : 0) |
                  (GetKeyState(VK_MENU) < 0 ? modifier_alt : 0));
-}
-
-// Ctrl+F12: the picture as the window shows it, as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in
-// the current folder.
-void save_screenshot(const std::string& name, const std::vector<uint32_t>& picture, int width,
-                     int height) {
-  if (picture.empty()) return;
-  SYSTEMTIME t;
-  GetLocalTime(&t);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "-%04u%02u%02u-%02u%02u%02u-%03u.png", t.wYear, t.wMonth,
-                t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds);
-  std::string path = name + stamp;
-  std::string why;
-  if (write_png_picture(path, picture.data(), width, height, why))
-    host_error("saved screenshot " + path);
-  else
-    host_error("cannot write screenshot " + path + ": " + why);
 }
 
 class win32_presenter final : public presenter {
@@ -87,11 +68,7 @@ class win32_presenter final : public presenter {
     }
     ShowWindow(window_, SW_SHOW);
     layout();
-    int64_t display_ns = clock_is_virtual() ? 0 : display_refresh_ns();
-    if (display_ns <= 0 && rate_ == refresh_rate::display && !clock_is_virtual())
-      display_ns = common_display_refresh_ns;  // as the machine took it
-    pace_.start(display_ns, adapter_refresh.period * ns_per_dot_num / ns_per_dot_den,
-                rate_ == refresh_rate::dos);
+    start_window_pace(pace_, display_refresh_ns(), rate_);
   }
 
   int64_t display_refresh_ns() const override {
@@ -122,14 +99,7 @@ class win32_presenter final : public presenter {
     char d[240];
     std::snprintf(d, sizeof d, "window, Win32 GDI, %s look at %d x %d",
                   crt_look_taken(look_, picture_.h) ? "CRT" : "sharp", picture_.w, picture_.h);
-    if (!pace_.counting()) return d;
-    char counts[160];
-    std::snprintf(counts, sizeof counts,
-                  "; display %.2f Hz: %lld frames shown twice, %lld never shown (%s)",
-                  1e9 / double(pace_.display_ns()), static_cast<long long>(pace_.shown_twice()),
-                  static_cast<long long>(pace_.never_shown()),
-                  rate_ == refresh_rate::dos ? "the newest drawn at each refresh" : "all drawn");
-    return d + std::string(counts);
+    return d + window_pace_counts(pace_, rate_);
   }
 
   void pump() override {
@@ -242,7 +212,7 @@ class win32_presenter final : public presenter {
       return true;
     }
     if (vk == VK_F12 && (mods & modifier_ctrl)) {
-      if (presented_) save_screenshot(title_, shown(), picture_.w, picture_.h);
+      if (presented_) save_window_screenshot(title_, frame_, picture_.w, picture_.h, look_);
       return true;
     }
     if (vk == VK_F4 && (mods & modifier_alt)) return false;  // Windows' own: the close button's
@@ -345,15 +315,6 @@ class win32_presenter final : public presenter {
              picture_.x + out.x, picture_.y + out.y, SRCCOPY);
     }
     ReleaseDC(window_, dc);
-  }
-
-  std::vector<uint32_t> shown() const {
-    std::vector<uint32_t> out(size_t(std::max(picture_.w, 0)) * size_t(std::max(picture_.h, 0)));
-    if (out.empty()) return out;
-    look_scaler scaler;
-    scaler.resize(picture_.w, picture_.h, look_);
-    scaler.scale(frame_, {0, 0, picture_.w, picture_.h}, out.data(), picture_.w);
-    return out;
   }
 
   // Window points and picture pixels are the same here (the process is DPI-aware).

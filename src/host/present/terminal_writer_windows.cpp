@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "board/windows_text.h"
 #include "present/terminal_writer.h"
 
 namespace host {
@@ -52,9 +53,7 @@ bool terminal_writer::flush() {
   if (busy() && !broken_ && fd_ >= 0 && GetConsoleMode(h, &mode)) {
     const char* from = frame_.data() + done_;
     int left = int(frame_.size() - done_);
-    int n = MultiByteToWideChar(CP_UTF8, 0, from, left, nullptr, 0);
-    std::wstring wide(size_t(n > 0 ? n : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, from, left, wide.data(), n);
+    std::wstring wide = wide_of(from, size_t(left));
     for (size_t at = 0; at < wide.size() && !broken_;) {
       DWORD written = 0;
       if (!WriteConsoleW(h, wide.data() + at, DWORD(wide.size() - at), &written, nullptr) ||

@@ -225,15 +225,6 @@ void window_picture::draw_on_surface(const uint32_t* frame,
   SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
 }
 
-std::vector<uint32_t> window_picture::shown(const uint32_t* frame) const {
-  std::vector<uint32_t> out(size_t(std::max(picture_.w, 0)) * size_t(std::max(picture_.h, 0)));
-  if (out.empty()) return out;
-  look_scaler scaler;
-  scaler.resize(picture_.w, picture_.h, look_);
-  scaler.scale(frame, {0, 0, picture_.w, picture_.h}, out.data(), picture_.w);
-  return out;
-}
-
 void window_picture::scale_on_surface(const uint32_t* frame, pixel_area out) {
   const int surface_pitch = surface_->pitch / int(sizeof(uint32_t));
   if (surface_direct_) {

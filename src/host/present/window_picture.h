@@ -55,8 +55,7 @@ class window_picture {
   // Whether the picture has the CRT look now.
   bool crt() const { return crt_look_taken(look_, picture_.h); }
 
-  // The picture of `frame` as the window shows it: picture().w x picture().h of 0xFFRRGGBB.
-  std::vector<uint32_t> shown(const uint32_t* frame) const;
+  picture_look look() const { return look_; }
 
   // What draws the picture, for the stats line.
   const std::string& description() const { return description_; }

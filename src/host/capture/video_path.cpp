@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#include "capture/video_path.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace host {
+
+bool has_extension(const std::string& path, const char* extension) {
+  size_t n = std::strlen(extension);
+  if (path.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != extension[i])
+      return false;
+  return true;
+}
+
+bool is_video_path(const std::string& path) {
+  for (const char* extension : video_extensions)
+    if (has_extension(path, extension)) return true;
+  return false;
+}
+
+}  // namespace host
