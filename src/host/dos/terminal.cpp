@@ -13,13 +13,13 @@
 #include "board/parts.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
+#include "dos/stdin_bytes.h"
 #include "dos/terminal_keys.h"
 
 namespace host {
 namespace {
 
 bool reading = false;
-bool at_end = false;
 bool raw = false;
 termios saved;
 
@@ -34,15 +34,9 @@ constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l\033[?1003l\033[?100
 // Every move and button reported (1003), in the SGR form (1006) that has no limit on the cell.
 constexpr char mouse_reports_on[] = "\033[?1003h\033[?1006h";
 
-// As terminal programs wait for the rest of a sequence after an Esc. The time is the machine's:
-// emulated time at the virtual clock, so a program's waits decide it the same way every run.
-constexpr int sequence_timeout_ms = 25;
-constexpr dots sequence_timeout = dot_clock_hz * sequence_timeout_ms / 1000;
-terminal_key_decoder decoder(sequence_timeout);
-std::vector<terminal_event> events;
+stdin_bytes input;
 std::vector<terminal_event> replies;  // the terminal's answers while the display asks
 bool asking = false;
-int64_t last_byte_ns = 0;  // when stdin's last byte was read, in real time
 
 // The cells the picture covers, for the mouse reports; none while no picture is up.
 int mouse_left = 0, mouse_top = 0, mouse_columns = 0, mouse_rows = 0;
@@ -87,53 +81,21 @@ void hand_out(std::vector<terminal_event>& list) {
   list.clear();
 }
 
-// Bytes read from stdin and not yet decoded: a block at most. What does not fit in the keyboard
-// buffer waits here (and the rest with the system), as with the keyboard controller.
-constexpr size_t read_block = 4096;
-unsigned char pending[read_block];
-size_t pending_start = 0, pending_end = 0;
-bool end_seen = false;  // a read found the end; what is pending still counts
-
-// Reads what stdin holds now into the decoder, its keys into the keyboard buffer: a block a read,
-// and no more than a few blocks a call, so that a flood of input (mouse reports by the ten
-// thousand a second) never holds the program up for long.
-void read_waiting_bytes(dots now) {
-  constexpr int most_blocks = 4;
-  for (int blocks = 0; !keyboard_full();) {
-    if (pending_start == pending_end) {
-      if (end_seen || blocks == most_blocks) break;
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      if (poll(&p, 1, 0) <= 0) return;
-      ssize_t n = p.revents & POLLIN ? read(STDIN_FILENO, pending, sizeof pending) : 0;
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-      ++blocks;
-      pending_start = 0;
-      pending_end = n > 0 ? size_t(n) : 0;
-      if (n <= 0) end_seen = true;  // hung up or closed
-      if (n > 0) last_byte_ns = real_ns();
-      continue;
-    }
-    while (pending_start < pending_end && !keyboard_full())
-      decoder.feed(pending[pending_start++], now, events);
-    hand_out(events);
-  }
-  if (end_seen && pending_start == pending_end && !at_end) {
-    at_end = true;
-    decoder.flush(events);  // no more of a sequence can come
-    hand_out(events);
-  }
+// What stdin holds now, read without waiting; its end when it hung up or closed.
+long read_now(unsigned char* to, size_t most) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  if (poll(&p, 1, 0) <= 0) return -1;
+  ssize_t n = p.revents & POLLIN ? read(STDIN_FILENO, to, most) : 0;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
+  return n > 0 ? long(n) : 0;
 }
 
 }  // namespace
 
 void terminal_reset(const power_up& p) {
   reading = p.program && !p.config.keys_scripted;
-  at_end = false;
-  end_seen = false;
   writes_given_up = 0;
-  pending_start = pending_end = 0;
-  decoder.clear();
-  events.clear();
+  input.clear();
   replies.clear();
   mouse_columns = 0;
 }
@@ -198,26 +160,26 @@ void terminal_resume() {
   screen_before_stop = 0;
 }
 
-bool stdin_open() { return reading && !at_end; }
+bool stdin_open() { return reading && !input.at_end(); }
 
 bool stdin_holding(dots& until) {
-  if (!stdin_open() || !decoder.holding()) return false;
-  until = decoder.deadline();
+  if (!stdin_open() || !input.decoder().holding()) return false;
+  until = input.decoder().deadline();
   return true;
 }
 
 void stdin_pull_keys() {
   if (!stdin_open()) return;
   dots now = clock_now();
-  decoder.expire(now, events);
-  hand_out(events);
-  read_waiting_bytes(now);
+  input.expire(now, hand_out);
+  input.pull(now, read_now, hand_out);
   // At the virtual clock emulated time may jump past a held sequence's end at the next wait, while
   // the rest of it comes in real time: it is given the real time a terminal would give it, now.
-  if (clock_is_virtual() && decoder.holding() && stdin_open() && !keyboard_full()) {
-    int64_t left_ms = (last_byte_ns + sequence_timeout_ms * 1'000'000 - real_ns()) / 1'000'000;
+  if (clock_is_virtual() && input.decoder().holding() && stdin_open() && !keyboard_full()) {
+    int64_t left_ms =
+        (input.last_byte_ns() + key_sequence_timeout_ms * 1'000'000 - real_ns()) / 1'000'000;
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (left_ms > 0 && poll(&p, 1, int(left_ms) + 1) > 0) read_waiting_bytes(now);
+    if (left_ms > 0 && poll(&p, 1, int(left_ms) + 1) > 0) input.pull(now, read_now, hand_out);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "board/clock_platform.h"
 #include "board/parts.h"
 #include "dos/keyboard.h"
+#include "dos/stdin_bytes.h"
 #include "dos/terminal.h"
 #include "dos/terminal_keys.h"
 #include "dos/windows_keys.h"
@@ -22,16 +23,13 @@ namespace {
 constexpr int standard_input = 0;
 
 bool reading = false;
-bool at_end = false;
+bool no_input = false;  // no standard input handle at all
 bool raw = false;
 bool screen_up = false;
 bool screen_before_stop = false;
 DWORD saved_mode = 0;
 
-constexpr int sequence_timeout_ms = 25;
-constexpr dots sequence_timeout = dot_clock_hz * sequence_timeout_ms / 1000;
-terminal_key_decoder decoder(sequence_timeout);
-std::vector<terminal_event> events;
+stdin_bytes bytes;
 
 #ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
 constexpr DWORD ENABLE_VIRTUAL_TERMINAL_PROCESSING = 0x0004;
@@ -80,51 +78,26 @@ void read_console_keys(HANDLE h) {
   }
 }
 
-void hand_out() {
+void hand_out(std::vector<terminal_event>& events) {
   for (const terminal_event& e : events)
     if (e.kind == terminal_event::key) keyboard_type(e.typed);
   events.clear();
 }
 
-// Bytes read and not yet decoded: what does not fit in the keyboard buffer waits here.
-unsigned char pending[4096];
-size_t pending_start = 0, pending_end = 0;
-bool end_seen = false;
-
-// What a pipe or a file holds now, a few blocks at most a call, as on Linux.
-void read_waiting_bytes(HANDLE h, dots now) {
-  constexpr int most_blocks = 4;
-  for (int blocks = 0; !keyboard_full();) {
-    if (pending_start == pending_end) {
-      if (end_seen || blocks == most_blocks || !readable_now(standard_input)) break;
-      DWORD n = 0;
-      if (!ReadFile(h, pending, DWORD(sizeof pending), &n, nullptr)) n = 0;
-      ++blocks;
-      pending_start = 0;
-      pending_end = n;
-      if (n == 0) end_seen = true;  // the writer left, or the file ended
-      continue;
-    }
-    while (pending_start < pending_end && !keyboard_full())
-      decoder.feed(pending[pending_start++], now, events);
-    hand_out();
-  }
-  if (end_seen && pending_start == pending_end && !at_end) {
-    at_end = true;
-    decoder.flush(events);
-    hand_out();
-  }
+// What a pipe or a file holds now, without waiting.
+long read_now(unsigned char* to, size_t most) {
+  if (!readable_now(standard_input)) return -1;
+  DWORD n = 0;
+  if (!ReadFile(input(), to, DWORD(most), &n, nullptr)) n = 0;  // the writer left: the end
+  return long(n);
 }
 
 }  // namespace
 
 void terminal_reset(const power_up& p) {
   reading = p.program && !p.config.keys_scripted;
-  at_end = false;
-  end_seen = false;
-  pending_start = pending_end = 0;
-  decoder.clear();
-  events.clear();
+  no_input = false;
+  bytes.clear();
 }
 
 void terminal_enter_raw() {
@@ -179,11 +152,11 @@ bool terminal_screen_up() { return screen_up; }
 
 void terminal_mouse_area(int, int, int, int) {}
 
-bool stdin_open() { return reading && !at_end; }
+bool stdin_open() { return reading && !no_input && !bytes.at_end(); }
 
 bool stdin_holding(dots& until) {
-  if (!stdin_open() || !decoder.holding()) return false;
-  until = decoder.deadline();
+  if (!stdin_open() || !bytes.decoder().holding()) return false;
+  until = bytes.decoder().deadline();
   return true;
 }
 
@@ -191,7 +164,7 @@ void stdin_pull_keys() {
   if (!stdin_open()) return;
   HANDLE h = input();
   if (!h || h == INVALID_HANDLE_VALUE) {
-    at_end = true;
+    no_input = true;
     return;
   }
   if (is_console(h)) {
@@ -199,9 +172,8 @@ void stdin_pull_keys() {
     return;
   }
   dots now = clock_now();
-  decoder.expire(now, events);
-  hand_out();
-  read_waiting_bytes(h, now);
+  bytes.expire(now, hand_out);
+  bytes.pull(now, read_now, hand_out);
 }
 
 bool terminal_answers_on_stdin() { return false; }
