@@ -39,7 +39,6 @@ namespace {
 
 constexpr int max_delay = 65535;          // hundredths: the field has 16 bits
 constexpr int shortest_played_delay = 2;  // hundredths: browsers play shorter ones as ten
-constexpr int colour_bits = 8;
 constexpr int palette_size = gif_palette_size;
 
 using palette = gif_palette;
@@ -69,7 +68,7 @@ struct image {
   std::vector<uint8_t> pixels;
   int transparent = gif_no_transparent;
   bool local_colours = false;
-  int colours_bits = colour_bits;  // of the local table: it holds 2^colours_bits entries
+  int colours_bits = gif_colour_bits;  // of the local table: it holds 2^colours_bits entries
   palette colours{};
   int64_t shown_at = 0;  // retraces after the first frame
 };
@@ -229,7 +228,7 @@ class gif_recorder final : public frame_recorder {
     for (delay -= first; delay > 0; delay -= max_delay) {
       const uint8_t clear = 0;
       if (!ok(gif_->put({0, 0, 1, 1, &clear, int(std::min<int64_t>(delay, max_delay)), 0, nullptr,
-                         colour_bits})))
+                         gif_colour_bits})))
         return false;
     }
     return true;

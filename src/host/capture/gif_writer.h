@@ -14,7 +14,8 @@ namespace host {
 struct gif_colour {
   uint8_t red, green, blue;
 };
-constexpr int gif_palette_size = 256;
+constexpr int gif_colour_bits = 8;  // the global table: 2^8 entries
+constexpr int gif_palette_size = 1 << gif_colour_bits;
 using gif_palette = std::array<gif_colour, gif_palette_size>;
 constexpr int gif_no_transparent = -1;
 

@@ -9,7 +9,6 @@
 namespace host {
 namespace {
 
-constexpr int colour_bits = 8;
 constexpr uint8_t netscape_loop_forever[] = {1, 0, 0};  // sub-block 1, loop count 0
 
 class giflib_writer final : public gif_writer {
@@ -25,8 +24,8 @@ class giflib_writer final : public gif_writer {
       return false;
     }
     EGifSetGifVersion(gif_, true);
-    ColorMapObject map{gif_palette_size, colour_bits, false, colours(global.data())};
-    return ok(EGifPutScreenDesc(gif_, width, height, colour_bits, 0, &map)) &&
+    ColorMapObject map{gif_palette_size, gif_colour_bits, false, colours(global.data())};
+    return ok(EGifPutScreenDesc(gif_, width, height, gif_colour_bits, 0, &map)) &&
            ok(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE)) &&
            ok(EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0")) &&
            ok(EGifPutExtensionBlock(gif_, sizeof netscape_loop_forever, netscape_loop_forever)) &&

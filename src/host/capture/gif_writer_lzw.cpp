@@ -10,7 +10,6 @@
 namespace host {
 namespace {
 
-constexpr int colour_bits = 8;
 constexpr int max_code_bits = 12;
 constexpr int max_codes = 1 << max_code_bits;
 constexpr uint8_t extension_introducer = 0x21, graphic_control_label = 0xF9,
@@ -119,10 +118,10 @@ class lzw_gif_writer final : public gif_writer {
     word(width);
     word(height);
     // A global table of 2^8 entries, eight bits of colour resolution, background entry 0.
-    bytes_.push_back(uint8_t(0x80 | (colour_bits - 1) << 4 | (colour_bits - 1)));
+    bytes_.push_back(uint8_t(0x80 | (gif_colour_bits - 1) << 4 | (gif_colour_bits - 1)));
     bytes_.push_back(0);
     bytes_.push_back(0);
-    colours(global.data(), colour_bits);
+    colours(global.data(), gif_colour_bits);
     // NETSCAPE2.0: loop for ever.
     const uint8_t loop[] = {extension_introducer, application_label, 11};
     append(loop, sizeof loop);
@@ -149,7 +148,7 @@ class lzw_gif_writer final : public gif_writer {
     word(f.top);
     word(f.width);
     word(f.height);
-    int bits = f.local_colours ? f.colour_bits : colour_bits;
+    int bits = f.local_colours ? f.colour_bits : gif_colour_bits;
     bytes_.push_back(f.local_colours ? uint8_t(0x80 | (f.colour_bits - 1)) : 0);
     if (f.local_colours) colours(f.local_colours, f.colour_bits);
     lzw_encoder(bytes_).encode(f.pixels, size_t(f.width) * size_t(f.height), bits < 2 ? 2 : bits);
