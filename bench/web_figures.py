@@ -45,16 +45,24 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def cpu_seconds(pids):
-    total = 0
+def process_cpu(pids):
+    """Each living process's CPU seconds so far (user and system)."""
+    seconds = {}
     for pid in pids:
         try:
             with open("/proc/%d/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])  # utime, stime
+            seconds[pid] = (int(fields[11]) + int(fields[12])) / ticks  # utime, stime
         except (FileNotFoundError, ProcessLookupError):
             pass
-    return total / ticks
+    return seconds
+
+
+def cpu_spent(before, pids):
+    """The CPU seconds `pids` spent since `before` (process_cpu's), of those that lived through it:
+    a process that ended meanwhile (the last page's renderer) took its count with it."""
+    after = process_cpu(pids)
+    return sum(after[pid] - before[pid] for pid in after if pid in before)
 
 
 def descendants(root):
@@ -95,18 +103,29 @@ browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
 root = "http://127.0.0.1:%d/scroller.html" % server.server_address[1]
 
 
-def page_run(query):
-    """Opens the page, waits for its end; (stats line, browser CPU seconds, seconds, canvas size)."""
+# The browser's CPU is taken over this much of the show, a second after the picture came, with
+# no call into the page meanwhile: a script run through the driver costs the browser more than
+# the page's own work does.
+measured_seconds = 8
+
+
+def page_run(query, measure=True):
+    """Opens the page, waits for its end; (stats line, browser CPU seconds, seconds measured,
+    canvas size)."""
     browser.get(root + "?" + query)
     while not browser.execute_script("return document.getElementById('canvas').style.display == 'block' || window.quorvel.exitStatus !== null;"):
         time.sleep(0.01)
     size = browser.execute_script("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height];")
+    if measure:
+        time.sleep(1)
     pids = descendants(browser.service.process.pid)
-    cpu_before, start = cpu_seconds(pids), time.monotonic()
-    while browser.execute_script("return window.quorvel.exitStatus") is None:
-        time.sleep(0.01)
+    cpu_before, start = process_cpu(pids), time.monotonic()
+    if measure:
+        time.sleep(measured_seconds)
     seconds = time.monotonic() - start
-    cpu = cpu_seconds(pids) - cpu_before
+    cpu = cpu_spent(cpu_before, pids)
+    while browser.execute_script("return window.quorvel.exitStatus") is None:
+        time.sleep(0.2)
     return browser.execute_script("return window.quorvel.stats") or "", cpu, seconds, size
 
 
@@ -115,9 +134,9 @@ print("machine: %d cores; %s" % (os.cpu_count(), browser.capabilities.get("brows
 def browser_cpu_over(seconds):
     """The browser's CPU (all its processes) over the next `seconds`, as a share of a core."""
     pids = descendants(browser.service.process.pid)
-    before = cpu_seconds(pids)
+    before = process_cpu(pids)
     time.sleep(seconds)
-    return 100 * (cpu_seconds(pids) - before) / seconds
+    return 100 * cpu_spent(before, pids) / seconds
 
 
 page_figures = {}
@@ -132,7 +151,7 @@ for render in ("", "webgl", "cpu"):
                                                     stats_field(line, r"refresh ([\d.]+) Hz"),
                                                     stats_field(line, r"worst interval ([\d.]+) ms"),
                                                     stats_field(line, r"frames presented (\d+)"), frames))
-    print("%s, real clock: browser %.1f %% of a core (all its processes over %.1f s); the program itself %s s"
+    print("%s, real clock: browser %.1f %% of a core (all its processes over %.1f s of the show); the program itself %s s in all"
           % (label, page_figures[render], seconds, stats_field(line, r"cpu ([\d.]+) s")))
 
 # The scroller moves a pixel a pass: a frame drawn after k frames that were never shown moved
@@ -160,32 +179,37 @@ print("the page's CRT look against its sharp look: %.2f x (goal at most 1.3)"
 
 browser.get(root.replace("scroller.html", "bench/bare_page.html"))
 time.sleep(1)
-bare = browser_cpu_over(10)
+bare = browser_cpu_over(measured_seconds)
 print("bare page (bench/bare_page.html, 320 x 200 putImageData, CSS pixelated to 960 x 720): browser %.1f %% of a core;"
       " the page against it: %.2f x (goal at most 1.0), render=webgl %.2f x, render=cpu %.2f x"
       % (bare, page_figures[""] / bare, page_figures["webgl"] / bare, page_figures["cpu"] / bare))
 
+# The greeting while its cursor blinks (its first ten seconds) and after, when the cursor rests.
 browser.get("about:blank")
 time.sleep(1)
-blank = browser_cpu_over(5)
+blank = browser_cpu_over(8)
 browser.get(root)
 while not (browser.execute_script("return window.quorvel && window.quorvel.console") or "").endswith("....!"):
     time.sleep(0.05)
+shown = time.monotonic()
 time.sleep(1)
-greeting = browser_cpu_over(5)
-print("the greeting waiting for a key: browser %.2f %% of a core; an empty page (about:blank) %.2f %%;"
-      " the wait's own %.2f %% (goal under 1)" % (greeting, blank, greeting - blank))
+blinking = browser_cpu_over(8)
+time.sleep(max(0, shown + 11 - time.monotonic()))
+resting = browser_cpu_over(8)
+print("the greeting waiting for a key: browser %.2f %% of a core while the cursor blinks, %.2f %% once it"
+      " rests; an empty page (about:blank) %.2f %%; the wait's own %.2f %% and %.2f %% (goal under 1)"
+      % (blinking, resting, blank, blinking - blank, resting - blank))
 
 if subprocess.run(["sh", "-c", "command -v Xvfb"], capture_output=True).returncode == 0:
     xvfb, display = start_xvfb("1920x1080")
     env = environment(DISPLAY=display, SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0",
                       INTRO_DISPLAY="window", INTRO_SCALE=str(scale),
                       INTRO_KEYS="enter@0 x@%d" % frames, INTRO_STATS="1")
-    x_before = cpu_seconds([xvfb.pid])
+    x_before = process_cpu([xvfb.pid])
     start = time.monotonic()
     native = subprocess.run([SCROLLER], env=env, capture_output=True, timeout=60)
     seconds = time.monotonic() - start
-    x_cpu = cpu_seconds([xvfb.pid]) - x_before
+    x_cpu = cpu_spent(x_before, [xvfb.pid])
     line = native.stderr.decode().strip().splitlines()[-1]
     native_cpu = float(stats_field(line, r"cpu ([\d.]+) s"))
     print("native window %dx%d (Xvfb, SDL software): %.1f %% of a core (+%.1f %% X); refresh %s Hz, worst interval %s ms"
@@ -194,7 +218,8 @@ if subprocess.run(["sh", "-c", "command -v Xvfb"], capture_output=True).returnco
     xvfb.terminate()
     xvfb.wait()
 
-line, cpu, seconds, size = page_run("clock=virtual&keys=enter@0%%20x@%d&stats=1" % virtual_passes)
+line, cpu, seconds, size = page_run("clock=virtual&keys=enter@0%%20x@%d&stats=1" % virtual_passes,
+                                    measure=False)
 page_rate = float(stats_field(line, r"([\d.]+) frames a second") or 0)
 env = environment(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % virtual_passes, INTRO_STATS="1")
 native = subprocess.run([SCROLLER], env=env, capture_output=True, timeout=120)

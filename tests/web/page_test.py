@@ -174,6 +174,29 @@ class Console(unittest.TestCase):
         self.assertIsNone(quorvel("exitStatus"))
 
 
+    def test_the_cursor_blinks_then_rests_until_a_key_or_a_touch(self):
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        prompted = time.monotonic()
+
+        def blink_states(seconds):
+            states = set()
+            end = time.monotonic() + seconds
+            while time.monotonic() < end:
+                states.add(browser.execute_script(
+                    "return document.querySelector('#console .cursor') !== null &&"
+                    " document.getElementById('console').classList.contains('blink-off');"))
+                time.sleep(0.1)
+            return states
+
+        self.assertEqual(blink_states(1.5), {False, True}, "the cursor does not blink")
+        time.sleep(max(0, prompted + 10.8 - time.monotonic()))
+        self.assertEqual(blink_states(1.5), {False}, "the cursor did not come to rest, shown")
+        browser.execute_script("document.dispatchEvent(new PointerEvent('pointerdown'));")
+        self.assertEqual(blink_states(1.5), {False, True}, "a touch did not wake the blink")
+        self.assertIsNone(quorvel("exitStatus"))
+
+
 class Dumps(unittest.TestCase):
     def test_dumps_equal_the_native_dumps_byte_for_byte(self):
         for passes in (1, 300, 3000):

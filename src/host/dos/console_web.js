@@ -68,8 +68,10 @@
   }
 
   // The cursor's blink: a class turned on and off every half second while the cursor shows. (A
-  // CSS animation would cost the browser a drawn frame at each of its refreshes.)
-  var blinker = null;
+  // CSS animation would cost the browser a drawn frame at each of its refreshes.) As a desktop's
+  // text fields do, the cursor stops blinking and stays on after ten seconds without a key or a
+  // touch, so that a page left waiting costs next to nothing; a key or a touch starts it again.
+  var blinker = null, blinks = 0, blinksBeforeRest = 20;
   function blink(on) {
     var screen = document.getElementById("console");
     if (!on) {
@@ -78,9 +80,19 @@
       if (screen) screen.classList.remove("blink-off");
       return;
     }
+    blinks = 0;
     if (blinker || !screen) return;
-    blinker = setInterval(function () { screen.classList.toggle("blink-off"); }, 500);
+    blinker = setInterval(function () {
+      if (++blinks > blinksBeforeRest) blink(false);
+      else screen.classList.toggle("blink-off");
+    }, 500);
   }
+  function wake() {
+    if (cursorShown) blink(true);
+  }
+  ["keydown", "pointerdown", "touchstart"].forEach(function (name) {
+    document.addEventListener(name, wake, { capture: true, passive: true });
+  });
 
   function queueDraw() {
     if (drawQueued) return;

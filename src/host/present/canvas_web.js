@@ -211,7 +211,8 @@
     gl.activeTexture(gl.TEXTURE0);
   }
 
-  // The frame at `address` (320 x 200 of 0xFFRRGGBB) drawn, or the last one again (`again`).
+  // The frame at `address` (320 x 200 of 0xFFRRGGBB, or 0xFFBBGGRR for the 2D canvas) drawn, or
+  // the last one again (`again`).
   function draw(again, address) {
     if (gl) {
       if (!viewportSet) {
@@ -232,14 +233,15 @@
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, scaled, w * h * 4), w, h);
         image.quorvelAt = scaled;
       }
-      // A put costs more than its pixels: the areas of one band of rows go as one.
+      // Each area goes on its own, but for neighbours in one band of rows that lie closer than a
+      // put's own cost in pixels: the puts then copy little more than what changed.
       var areas = Module._quorvel_web_areas() >> 2, n = HEAP32[areas];
-      var bx0 = 0, bx1 = 0, by = -1, bh = 0;
+      var bx0 = 0, bx1 = 0, by = -1, bh = 0, near = 32;
       for (var i = 0; i <= n; i++) {
         var a = areas + 1 + 4 * i;
         var x = HEAP32[a], y = HEAP32[a + 1], aw = HEAP32[a + 2], ah = HEAP32[a + 3];
-        if (i < n && y == by && ah == bh) {
-          bx1 = x + aw;
+        if (i < n && y == by && ah == bh && x <= bx1 + near) {
+          bx1 = Math.max(bx1, x + aw);
           continue;
         }
         if (by >= 0) context2d.putImageData(image, 0, 0, bx0, by, bx1 - bx0, bh);
@@ -255,7 +257,7 @@
       return;
     }
     Module._quorvel_web_refresh();
-    var frame = Module._quorvel_web_paint();
+    var frame = Module._quorvel_web_paint(context2d !== null);
     if (frame) draw(false, frame);
     requestAnimationFrame(paintLoop);
   }

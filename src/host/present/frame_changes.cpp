@@ -10,12 +10,14 @@ namespace host {
 
 bool frame_changes::tile_changed(const uint32_t* frame, int x, int y) const {
   int rows = std::min(tile_size, screen_height - y);
+  // Compared a pixel at a time in place: a call to memcmp for each 16 bytes costs more than
+  // the comparison, in a page's WebAssembly most of all.
+  uint32_t differ = 0;
   for (int r = 0; r < rows; ++r) {
     size_t at = size_t(y + r) * screen_width + size_t(x);
-    if (std::memcmp(frame + at, previous_.data() + at, tile_size * sizeof(uint32_t)) != 0)
-      return true;
+    for (int c = 0; c < tile_size; ++c) differ |= frame[at + c] ^ previous_[at + c];
   }
-  return false;
+  return differ != 0;
 }
 
 const std::vector<pixel_area>& frame_changes::compare(const uint32_t* frame) {

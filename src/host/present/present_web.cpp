@@ -31,8 +31,9 @@ namespace {
 
 constexpr const char* canvas_target = "#canvas";
 
-// The frame last presented, and the frame made of it for the canvas (0xFFRRGGBB) with the mouse
-// driver's cursor over it as the driver has it when the picture is made.
+// The frame last presented, and the frame made of it for the canvas (0xFFRRGGBB, or 0xFFBBGGRR
+// for a 2D canvas) with the mouse driver's cursor over it as the driver has it when the picture
+// is made.
 uint8_t frame_pixels[visible_bytes];
 uint32_t frame_colours[256];
 bool frame_waiting = false;
@@ -55,13 +56,17 @@ bool frame_painted = false;
 // drawn only where the frame changed; and those areas of it, for the page to put on the canvas.
 look_scaler scaler;
 frame_changes changes;
-std::vector<uint32_t> swapped(visible_bytes);
 std::vector<uint32_t> scaled;
 std::vector<int32_t> scaled_areas;  // their count, then x, y, width, height of each
 
 EM_JS(void, page_show_picture, (bool shown), { Module.quorvelPage.showPicture(shown); });
 EM_JS(void, page_hide_pointer, (bool hidden), { Module.quorvelPage.hidePointer(hidden); });
 EM_JS(void, page_dump_written, (), { Module.quorvelDumpWritten(); });
+
+// 0xFFRRGGBB as 0xFFBBGGRR.
+constexpr uint32_t red_low_colour(uint32_t c) {
+  return (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
+}
 
 uint16_t pointer_units(double offset, double size, uint16_t max) {
   if (size <= 0) return 0;
@@ -197,8 +202,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
 }
 
 // Called by the page at each of its refreshes while the picture shows: the frame to draw
-// (320 x 200 of 0xFFRRGGBB, bytes blue, green, red, alpha), or null if it has been drawn.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint() {
+// (320 x 200, 0xFFRRGGBB: bytes blue, green, red, alpha; with `red_low`, as a canvas's pixels
+// hold them, 0xFFBBGGRR), or null if it has been drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint(bool red_low) {
   using namespace host;
   if (!frame_waiting) {
     if (frame_painted) ++shown_twice;
@@ -206,7 +212,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint() {
   }
   frame_waiting = false;
   frame_painted = true;
-  compose_frame(frame_pixels, frame_colours, composed);
+  // The cursor's black and white read the same either way round: only the palette turns.
+  uint32_t turned[256];
+  if (red_low)
+    for (size_t i = 0; i < 256; ++i) turned[i] = red_low_colour(frame_colours[i]);
+  compose_frame(frame_pixels, red_low ? turned : frame_colours, composed);
   bool cursor = mouse_cursor_shown();
   if (cursor != pointer_hidden) {
     page_hide_pointer(cursor);  // one pointer over the picture, not two
@@ -215,10 +225,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint() {
   return composed;
 }
 
-// The last frame painted, scaled to `width` x `height` as the window's CPU path scales it,
-// bytes red, green, blue, alpha: for a page without WebGL. Only the areas that changed since the
-// last call are drawn anew (all of it after a new size, or when `whole`); quorvel_web_areas
-// tells which.
+// The last frame painted (with red in the low byte), scaled to `width` x `height` as the
+// window's CPU path scales it, bytes red, green, blue, alpha: for a page without WebGL. Only the
+// areas that changed since the last call are drawn anew (all of it after a new size, or when
+// `whole`); quorvel_web_areas tells which.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_scale(int width, int height,
                                                                   bool whole) {
   using namespace host;
@@ -229,16 +239,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_scale(int width, int
     changes.forget();
   }
   if (whole) changes.forget();
-  // Red and blue change places: the blend treats them alike, and the CRT's mask is told.
-  for (size_t i = 0; i < visible_bytes; ++i) {
-    uint32_t c = composed[i];
-    swapped[i] = (c & 0xFF00FF00u) | (c >> 16 & 0xFFu) | (c & 0xFFu) << 16;
-  }
+  // Red and blue have changed places: the blend treats them alike, and the CRT's mask is told.
   scaled_areas.assign(1, 0);
-  for (const pixel_area& source : changes.compare(swapped.data())) {
+  for (const pixel_area& source : changes.compare(composed)) {
     pixel_area out = scaler.covering(source);
     if (out.empty()) continue;
-    scaler.scale(swapped.data(), out, scaled.data(), width);
+    scaler.scale(composed, out, scaled.data(), width);
     scaled_areas.insert(scaled_areas.end(), {out.x, out.y, out.w, out.h});
     ++scaled_areas[0];
   }
