@@ -184,10 +184,11 @@ print("bare page (bench/bare_page.html, 320 x 200 putImageData, CSS pixelated to
       " the page against it: %.2f x (goal at most 1.0), render=webgl %.2f x, render=cpu %.2f x"
       % (bare, page_figures[""] / bare, page_figures["webgl"] / bare, page_figures["cpu"] / bare))
 
-# The greeting while its cursor blinks (its first ten seconds) and after, when the cursor rests.
+# The greeting while its cursor blinks (its first ten seconds) and after, when the cursor rests;
+# a wait costs so little that its figures need the longer measures to stand out of the noise.
 browser.get("about:blank")
 time.sleep(1)
-blank = browser_cpu_over(8)
+blank = browser_cpu_over(16)
 browser.get(root)
 while not (browser.execute_script("return window.quorvel && window.quorvel.console") or "").endswith("....!"):
     time.sleep(0.05)
@@ -195,7 +196,7 @@ shown = time.monotonic()
 time.sleep(1)
 blinking = browser_cpu_over(8)
 time.sleep(max(0, shown + 11 - time.monotonic()))
-resting = browser_cpu_over(8)
+resting = browser_cpu_over(16)
 print("the greeting waiting for a key: browser %.2f %% of a core while the cursor blinks, %.2f %% once it"
       " rests; an empty page (about:blank) %.2f %%; the wait's own %.2f %% and %.2f %% (goal under 1)"
       % (blinking, resting, blank, blinking - blank, resting - blank))
