@@ -1,10 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Prints the web page's figures in headless Chromium beside the native intro's: refresh, worst
-# interval between presented frames and the browser's CPU over a 10-second show at the real clock
-# (the native window at the same size under Xvfb), the scroller's step per drawn frame at each
-# rate (rate=dos, rate=display), the CRT look beside the sharp one, then passes per second at the
-# virtual clock.
+# Prints the web page's figures in headless Chromium beside the native intro's: refresh and worst
+# interval between presented frames over a 10-second show at the real clock, the browser's CPU
+# over 8 seconds in its middle (beside the bare page's and the native window's at the same size
+# under Xvfb), the scroller's step per drawn frame at each rate (rate=dos, rate=display), the CRT
+# look beside the sharp one, the greeting's wait, then passes per second at the virtual clock.
 # Run after scripts/web.sh --test:
 #   bench/web.sh [BUILD_WEB_DIR [BUILD_DIR]]
 # Goals: refresh within 0.1 % of 70.086 Hz; with rate=display the scroller 1 px in every drawn

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The page's figures in headless Chromium, each beside the native intro's: a 10-second show at the
-real clock (refresh, worst interval between presented frames, the browser's CPU against the
-native window's at the same size), by the page's own choice of drawing and by each way; the same
-beside the bare page (bench/bare_page.html: the least a page can do); the greeting waiting for a
-key beside an empty page; then passes per second at the virtual clock.
+real clock (refresh, worst interval between presented frames, the browser's CPU over 8 seconds in
+its middle against the native window's at the same size), by the page's own choice of drawing and
+by each way; the same beside the bare page (bench/bare_page.html: the least a page can do); the
+greeting waiting for a key while its cursor blinks and once it rests, beside an empty page; then
+passes per second at the virtual clock.
    web_figures.py BUILD_WEB BUILD [CHROMIUM_ARGUMENT...]"""
 import functools
 import http.server
