@@ -570,6 +570,31 @@ class Accessible(unittest.TestCase):
         self.assertEqual(ring[0], "fullscreen", "Shift+Tab did not reach the full-screen button")
         self.assertNotEqual(ring[1], "none", ring)
 
+    def test_the_screens_focus_ring_shows_beside_the_picture_never_over_it(self):
+        # A screen wider than 4:3, so that there are bars beside the picture.
+        browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 900, "height": 600, "deviceScaleFactor": 1, "mobile": False})
+        try:
+            canvas = start_the_show()
+            # The focus back on the screen from the keyboard, where the ring must show.
+            for _ in range(2):
+                ActionChains(browser).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+            self.assertEqual(browser.execute_script("return document.activeElement.id;"), "screen")
+            time.sleep(0.3)
+            shot = browser.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+            width, _, rgb = png_pixels(base64.b64decode(shot["data"]))
+            left, top, w, h = browser.execute_script(
+                "var r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height];",
+                canvas)
+            pixel = lambda x, y: rgb[3 * (int(y) * width + int(x)):3 * (int(y) * width + int(x)) + 3].hex()
+            self.assertEqual(pixel(1, top + h / 2), "ffd75f", "no ring beside the picture")
+            for x, y in ((left, top), (left + w - 1, top + h - 1), (left, top + h / 2)):
+                self.assertNotEqual(pixel(x, y), "ffd75f", "the ring lies over the picture at %d,%d" % (x, y))
+            type_keys("x")
+            wait_for_end()
+        finally:
+            browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
 
 class Settings(unittest.TestCase):
     cases = [
