@@ -4,6 +4,7 @@ import fcntl
 import os
 import pty
 import select
+import socket
 import struct
 import subprocess
 import tempfile
@@ -71,7 +72,28 @@ def start_xvfb(screen="1280x1024"):
             break
         display += chunk
     os.close(r)
-    return xvfb, ":" + display.decode().strip()
+    display = ":" + display.decode().strip()
+    wait_for_x(display)
+    return xvfb, display
+
+
+def wait_for_x(display, timeout=10):
+    """Until the X server at `display` answers a client's greeting: a server that has told its
+    number may still be setting up, and a program that comes too early finds no display."""
+    # The connection setup: little-endian, protocol 11.0, no authorisation.
+    greeting = struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0)
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        try:
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+                s.settimeout(2)
+                s.connect("/tmp/.X11-unix/X" + display[1:])
+                s.sendall(greeting)
+                if s.recv(1) == b"\x01":  # Success
+                    return
+        except OSError:
+            pass
+        time.sleep(0.05)
 
 
 class Pty:
