@@ -123,6 +123,7 @@ class terminal_presenter final : public presenter {
     if (!asked_) ask_terminal();
     terminal_screen_enter();
     writer_.open();
+    writer_.write_only_while(terminal_screen_up);
     open_ = true;
     cleared_ = true;
     columns_ = rows_ = 0;  // laid out by the first frame

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,8 +70,23 @@ bool terminal_writer::flush() {
   while (busy() && !broken_ && fd_ >= 0) {
     const char* from = frame_.data() + done_;
     size_t left = frame_.size() - done_;
-    ssize_t n =
-        socket_ ? ::send(fd_, from, left, MSG_DONTWAIT | MSG_NOSIGNAL) : write(fd_, from, left);
+    // The screen is asked and the bytes written with every signal held, so that a handler that
+    // puts the normal screen back comes before the question or after the write, never between.
+    sigset_t all, held;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &held);
+    bool up = !screen_up_ || screen_up_();
+    ssize_t n = !up       ? 0
+                : socket_ ? ::send(fd_, from, left, MSG_DONTWAIT | MSG_NOSIGNAL)
+                          : write(fd_, from, left);
+    int write_errno = errno;
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    errno = write_errno;
+    if (!up) {
+      frame_.clear();  // the rest would land on the shell's screen
+      done_ = 0;
+      break;
+    }
     if (n > 0) {
       done_ += size_t(n);
       bytes_ += n;

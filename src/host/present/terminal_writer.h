@@ -39,6 +39,11 @@ class terminal_writer {
   // The terminal is gone (a write failed): nothing more is sent.
   bool broken() const { return broken_; }
 
+  // Bytes go out only while `screen_up` says the show's screen is up: a signal handler that puts
+  // the normal screen back between two writes of a frame would have the rest drawn on the shell's
+  // screen. The rest is dropped then.
+  void write_only_while(bool (*screen_up)()) { screen_up_ = screen_up; }
+
   // The bytes of the next frame, to be filled while not busy, then sent with send().
   std::vector<char>& next() { return frame_; }
   void send();
@@ -50,6 +55,7 @@ class terminal_writer {
   int fd_ = -1;
   bool own_fd_ = false, broken_ = false;
   bool socket_ = false;  // stdout is a socket: written with send() and MSG_DONTWAIT
+  bool (*screen_up_)() = nullptr;
   std::vector<char> frame_;
   size_t done_ = 0;
   int64_t sent_ = 0, bytes_ = 0;

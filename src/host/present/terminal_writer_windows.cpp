@@ -48,6 +48,10 @@ void terminal_writer::send() {
 }
 
 bool terminal_writer::flush() {
+  if (screen_up_ && !screen_up_()) {
+    frame_.clear();  // the rest would land on the console's own screen
+    done_ = 0;
+  }
   HANDLE h = HANDLE(_get_osfhandle(1));
   DWORD mode = 0;
   if (busy() && !broken_ && fd_ >= 0 && GetConsoleMode(h, &mode)) {
