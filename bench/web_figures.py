@@ -110,28 +110,6 @@ root = "http://127.0.0.1:%d/scroller.html" % server.server_address[1]
 measured_seconds = 8
 
 
-def page_run(query, measure=True):
-    """Opens the page, waits for its end; (stats line, browser CPU seconds, seconds measured,
-    canvas size)."""
-    browser.get(root + "?" + query)
-    while not browser.execute_script("return document.getElementById('canvas').style.display == 'block' || window.quorvel.exitStatus !== null;"):
-        time.sleep(0.01)
-    size = browser.execute_script("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height];")
-    if measure:
-        time.sleep(1)
-    pids = descendants(browser.service.process.pid)
-    cpu_before, start = process_cpu(pids), time.monotonic()
-    if measure:
-        time.sleep(measured_seconds)
-    seconds = time.monotonic() - start
-    cpu = cpu_spent(cpu_before, pids)
-    while browser.execute_script("return window.quorvel.exitStatus") is None:
-        time.sleep(0.2)
-    return browser.execute_script("return window.quorvel.stats") or "", cpu, seconds, size
-
-
-print("machine: %d cores; %s" % (os.cpu_count(), browser.capabilities.get("browserVersion", "?")))
-
 def browser_cpu_over(seconds):
     """The browser's CPU (all its processes) over the next `seconds`, as a share of a core."""
     pids = descendants(browser.service.process.pid)
@@ -140,25 +118,42 @@ def browser_cpu_over(seconds):
     return 100 * cpu_spent(before, pids) / seconds
 
 
+def page_run(query, measure=True):
+    """Opens the page, waits for its end; (stats line, the browser's share of a core over
+    `measured_seconds` of the show if `measure`, canvas size)."""
+    browser.get(root + "?" + query)
+    while not browser.execute_script("return document.getElementById('canvas').style.display == 'block' || window.quorvel.exitStatus !== null;"):
+        time.sleep(0.01)
+    size = browser.execute_script("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.width, r.height];")
+    share = None
+    if measure:
+        time.sleep(1)
+        share = browser_cpu_over(measured_seconds)
+    while browser.execute_script("return window.quorvel.exitStatus") is None:
+        time.sleep(0.2)
+    return browser.execute_script("return window.quorvel.stats") or "", share, size
+
+
+print("machine: %d cores; %s" % (os.cpu_count(), browser.capabilities.get("browserVersion", "?")))
+
 page_figures = {}
 for render in ("", "webgl", "cpu"):
     query = "keys=enter@0%%20x@%d&stats=1" % frames + ("&render=" + render if render else "")
-    line, cpu, seconds, size = page_run(query)
+    line, page_figures[render], size = page_run(query)
     shown = browser.execute_script("return window.quorvel.render")
     label = "page (render=%s)" % render if render else "page"
-    page_figures[render] = 100 * cpu / seconds
     print("%s, real clock, canvas %dx%d CSS px, drawn by %s: refresh %s Hz (goal 70.086 +- 0.1 %%), "
           "worst interval %s ms, frames %s of %d" % (label, size[0], size[1], shown,
                                                     stats_field(line, r"refresh ([\d.]+) Hz"),
                                                     stats_field(line, r"worst interval ([\d.]+) ms"),
                                                     stats_field(line, r"frames presented (\d+)"), frames))
     print("%s, real clock: browser %.1f %% of a core (all its processes over %.1f s of the show); the program itself %s s in all"
-          % (label, page_figures[render], seconds, stats_field(line, r"cpu ([\d.]+) s")))
+          % (label, page_figures[render], measured_seconds, stats_field(line, r"cpu ([\d.]+) s")))
 
 # The scroller moves a pixel a pass: a frame drawn after k frames that were never shown moved
 # k + 1 pixels, and a refresh that showed no new frame moved none.
 for rate in ("dos", "display"):
-    line, cpu, seconds, size = page_run("keys=enter@0%%20x@%d&stats=1&rate=%s" % (frames, rate))
+    line, _, _ = page_run("keys=enter@0%%20x@%d&stats=1&rate=%s" % (frames, rate), measure=False)
     presented = int(stats_field(line, r"frames presented (\d+)"))
     twice = int(stats_field(line, r"(\d+) frames shown twice"))
     never = int(stats_field(line, r"(\d+) never shown"))
@@ -170,8 +165,7 @@ for rate in ("dos", "display"):
              drawn - never, 100.0 * (drawn - never) / max(drawn, 1), never, twice))
 
 for look in ("sharp", "crt"):
-    line, cpu, seconds, size = page_run("keys=enter@0%%20x@%d&stats=1&look=%s" % (frames, look))
-    page_figures[look] = 100 * cpu / seconds
+    line, page_figures[look], _ = page_run("keys=enter@0%%20x@%d&stats=1&look=%s" % (frames, look))
     print("page, look=%s, drawn by %s: browser %.1f %% of a core, refresh %s Hz"
           % (look, browser.execute_script("return window.quorvel.render"), page_figures[look],
              stats_field(line, r"refresh ([\d.]+) Hz")))
@@ -220,8 +214,7 @@ if subprocess.run(["sh", "-c", "command -v Xvfb"], capture_output=True).returnco
     xvfb.terminate()
     xvfb.wait()
 
-line, cpu, seconds, size = page_run("clock=virtual&keys=enter@0%%20x@%d&stats=1" % virtual_passes,
-                                    measure=False)
+line, _, _ = page_run("clock=virtual&keys=enter@0%%20x@%d&stats=1" % virtual_passes, measure=False)
 page_rate = float(stats_field(line, r"([\d.]+) frames a second") or 0)
 env = environment(INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % virtual_passes, INTRO_STATS="1")
 native = subprocess.run([SCROLLER], env=env, capture_output=True, timeout=120)

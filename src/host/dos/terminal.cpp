@@ -15,6 +15,7 @@
 #include "dos/mouse_device.h"
 #include "dos/stdin_bytes.h"
 #include "dos/terminal_keys.h"
+#include "dos/terminal_screen.h"
 
 namespace host {
 namespace {
@@ -27,10 +28,6 @@ termios saved;
 volatile sig_atomic_t screen_up = 0;
 volatile sig_atomic_t screen_before_stop = 0;  // the show's screen was up when the program stopped
 
-// The alternate screen, cleared, with the cursor hidden; and back: colours, cursor, normal screen,
-// the mouse reports off.
-constexpr char screen_enter[] = "\033[?1049h\033[?25l\033[0m\033[2J";
-constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l\033[?1003l\033[?1006l";
 // Every move and button reported (1003), in the SGR form (1006) that has no limit on the cell.
 constexpr char mouse_reports_on[] = "\033[?1003h\033[?1006h";
 

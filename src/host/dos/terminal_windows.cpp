@@ -15,6 +15,7 @@
 #include "dos/stdin_bytes.h"
 #include "dos/terminal.h"
 #include "dos/terminal_keys.h"
+#include "dos/terminal_screen.h"
 #include "dos/windows_keys.h"
 
 namespace host {
@@ -35,10 +36,6 @@ stdin_bytes bytes;
 constexpr DWORD ENABLE_VIRTUAL_TERMINAL_PROCESSING = 0x0004;
 #endif
 
-// The alternate screen, cleared, with the cursor hidden; and back: colours, cursor, normal screen,
-// the mouse reports off (never on here; the bytes are Linux's).
-constexpr char screen_enter[] = "\033[?1049h\033[?25l\033[0m\033[2J";
-constexpr char screen_leave[] = "\033[0m\033[?25h\033[?1049l\033[?1003l\033[?1006l";
 DWORD saved_output_mode = 0;
 bool output_mode_saved = false;
 

@@ -172,12 +172,9 @@ class terminal_presenter final : public presenter {
       append_kitty_delete(writer_.next());
       writer_.send();
     }
-    // A signal may have put the normal screen back while a frame was going out: the rest of it
-    // would draw on the shell's screen, so it stays unsent.
-    if (terminal_screen_up())
-      writer_.close(close_wait_ns);
-    else
-      writer_.abandon();
+    // A signal may have put the normal screen back while a frame was going out: the writer then
+    // leaves the rest unsent, as it would draw on the shell's screen.
+    writer_.close(close_wait_ns);
     terminal_mouse_area(0, 0, 0, 0);
     terminal_screen_leave();
     if (stats_)

@@ -24,9 +24,6 @@ class terminal_writer {
   // two would garble what follows. Then the description is closed.
   void close(int64_t limit_ns);
 
-  // Closes the description at once, the rest of the frame unsent: for a screen that is gone.
-  void abandon();
-
   // Waits at most `limit_ns` for the frame going out to be all out; whether it is.
   bool finish(int64_t limit_ns);
 
@@ -52,6 +49,9 @@ class terminal_writer {
   int64_t bytes_sent() const { return bytes_; }
 
  private:
+  // Closes the description at once, the rest of the frame unsent.
+  void abandon();
+
   int fd_ = -1;
   bool own_fd_ = false, broken_ = false;
   bool socket_ = false;  // stdout is a socket: written with send() and MSG_DONTWAIT
