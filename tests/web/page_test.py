@@ -691,7 +691,8 @@ class Sharp(unittest.TestCase):
 
 class Rate(unittest.TestCase):
     """rate=display: one retrace between two of the browser's refreshes, so that every frame is
-    drawn once; DOS's 70.086 Hz on a 60 Hz browser drops about one frame in seven."""
+    drawn once; DOS's 70.086 Hz on a 60 Hz browser drops about one frame in seven, and draws a new
+    one at every refresh."""
 
     def run_show(self, rate):
         open_page("scroller.html", "stats=1&rate=%s&keys=enter@0%%20x@360" % rate)
@@ -709,6 +710,13 @@ class Rate(unittest.TestCase):
         self.assertLessEqual(twice + never, 0.03 * presented, stats)
         presented, dos_hz, twice, never, stats = self.run_show("dos")
         self.assertIn("; rate dos", stats)
+        # The program wakes at the browser's frames and runs the retraces that came since: DOS's
+        # rate all the same, every retrace presented, and a new frame at each refresh.
+        refresh = float(re.search(r"refresh ([\d.]+) Hz", stats).group(1))
+        self.assertAlmostEqual(refresh, 70.086, delta=1.5, msg=stats)
+        self.assertIn("retraces skipped 0;", stats)
+        if hz < 65:
+            self.assertLessEqual(twice, 0.03 * presented, stats)
         if hz < 65:  # a browser slower than the adapter: DOS's rate loses frames
             self.assertGreater(never, 0.08 * presented, stats)
 

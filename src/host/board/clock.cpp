@@ -18,7 +18,7 @@ int64_t start_ns = 0;
 dots virtual_now = 0;
 int64_t spent_carry = 0;  // of the virtual clock's spent time, short of a whole dot (ns * 1,007)
 
-// At the real clock: the monotonic time that the time spent reaches. It runs ahead of the real
+// At the real clock: the time (machine_ns) that the time spent reaches. It runs ahead of the real
 // time while the program owes, and may lag it by `spent_slack_ns` at most, so that a sleep that
 // wakes late is made good by the next accesses rather than added to the show.
 int64_t spent_until_ns = 0;
@@ -42,7 +42,10 @@ dots ns_to_dots(int64_t ns) { return ns * ns_per_dot_den / ns_per_dot_num; }
 
 void clock_reset(const power_up& p) {
   is_virtual = p.config.clock == clock_kind::virtual_time;
-  start_ns = real_ns();
+#ifdef __EMSCRIPTEN__
+  page_clock_reset();
+#endif
+  start_ns = machine_ns();
   virtual_now = 0;
   spent_carry = 0;
   spent_until_ns = start_ns;
@@ -55,16 +58,24 @@ void clock_spend(int64_t ns) {
     spent_carry %= ns_per_dot_num;
     return;
   }
-  spent_until_ns = std::max(spent_until_ns, real_ns() - spent_slack_ns) + ns;
+  spent_until_ns = std::max(spent_until_ns, machine_ns() - spent_slack_ns) + ns;
 }
 
 int64_t clock_owed_ns() {
-  return is_virtual ? 0 : std::max<int64_t>(0, spent_until_ns - real_ns());
+  return is_virtual ? 0 : std::max<int64_t>(0, spent_until_ns - machine_ns());
 }
 
 bool clock_is_virtual() { return is_virtual; }
 
-dots clock_now() { return is_virtual ? virtual_now : ns_to_dots(real_ns() - start_ns); }
+int64_t machine_ns() {
+#ifdef __EMSCRIPTEN__
+  return page_clock_ns();
+#else
+  return real_ns();
+#endif
+}
+
+dots clock_now() { return is_virtual ? virtual_now : ns_to_dots(machine_ns() - start_ns); }
 
 void clock_wait_until(dots t) {
   if (is_virtual) {

@@ -48,6 +48,10 @@ int64_t clock_owed_ns();
 // Monotonic nanoseconds, for measuring the presentation itself.
 int64_t real_ns();
 
+// The monotonic time as the machine's real clock runs: real_ns, but in a page as much as one of
+// the browser's frames behind it (clock_web.h). The machine's frames are timed by it.
+int64_t machine_ns();
+
 // The processor time the process has used so far, user and system, in seconds.
 double cpu_seconds();
 

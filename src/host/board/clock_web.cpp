@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include "board/clock.h"
 
 namespace host {
@@ -31,6 +33,14 @@ int waits_unchecked = 0;
 // The time handed to the browser, and when the page's program began.
 int64_t slept_ns = 0;
 const int64_t begun_ns = real_ns();
+
+// While the browser's frames wake the program: how far its clock is behind the monotonic one.
+// A wait that ends long after its time (the tab hidden, its frames stopped) leaves the clock no
+// further behind than this: the program goes on from there, as after a stall.
+bool frame_waits = false;
+int64_t behind_ns = 0;
+constexpr int64_t most_behind_ns = 100'000'000;
+constexpr double latest_wake_ms = 100;  // after the time waited for, should no frame come
 
 void sleep_ms(unsigned ms) {
   int64_t before = real_ns();
@@ -72,15 +82,43 @@ EM_ASYNC_JS(void, page_nap, (unsigned ms), {
   });
 });
 
+// A sleep that the first of the browser's frames at or after `wait_ms` from now ends (the page's
+// frame loop calls Module.quorvelFrameWake.wake), or a timer should no frame come.
+EM_ASYNC_JS(void, page_frame_nap, (double wait_ms, double latest_ms), {
+  await new Promise(function(resolve) {
+    var due = {at : performance.now() + wait_ms};
+    due.timer = setTimeout(
+        function() { due.wake(); }, latest_ms);
+    due.wake = function() {
+      Module.quorvelFrameWake = null;
+      clearTimeout(due.timer);
+      resolve();
+    };
+    Module.quorvelFrameWake = due;
+  });
+});
+
 EM_JS(void, page_wake_nap, (), {
   if (Module.quorvelWake) Module.quorvelWake();
 });
 
 }  // namespace
 
+void page_clock_reset() {
+  frame_waits = false;
+  behind_ns = 0;
+}
+
+int64_t page_clock_ns() { return real_ns() - behind_ns; }
+
+void page_frame_waits(bool on) {
+  frame_waits = on;
+  if (!on) behind_ns = 0;  // the clock steps up to the monotonic time
+}
+
 void page_nap_until(int64_t ns) {
-  int64_t before = real_ns();
-  if (ns > before) page_nap(unsigned((ns - before + ns_per_ms - 1) / ns_per_ms));
+  int64_t before = real_ns(), wait = ns + behind_ns - before;
+  if (wait > 0) page_nap(unsigned((wait + ns_per_ms - 1) / ns_per_ms));
   last_turn_ns = real_ns();
   slept_ns += last_turn_ns - before;
 }
@@ -88,9 +126,24 @@ void page_nap_until(int64_t ns) {
 void page_wake() { page_wake_nap(); }
 
 void page_sleep_until(int64_t ns) {
-  int64_t wait = ns - real_ns();
-  if (wait > 0) sleep_ms(unsigned((wait + ns_per_ms - 1) / ns_per_ms));
-  last_turn_ns = real_ns();
+  int64_t now = real_ns();
+  if (!frame_waits) {
+    int64_t wait = ns + behind_ns - now;
+    if (wait > 0) sleep_ms(unsigned((wait + ns_per_ms - 1) / ns_per_ms));
+    last_turn_ns = real_ns();
+    return;
+  }
+  if (ns <= now - behind_ns) return;
+  if (ns > now) {
+    double wait_ms = double(ns - now) / double(ns_per_ms);
+    page_frame_nap(wait_ms, wait_ms + latest_wake_ms);
+    int64_t woke = real_ns();
+    slept_ns += woke - now;
+    last_turn_ns = now = woke;
+  }
+  // The clock reads `ns` now: behind the monotonic time by as long as the wait overran, at
+  // most a frame while the frames come; a time already past is caught up with at once.
+  behind_ns = std::clamp<int64_t>(now - ns, 0, most_behind_ns);
 }
 
 void page_yield_now_and_then() {

@@ -6,11 +6,23 @@
 // waits, so that the page is drawn and its keys and mouse are seen.
 namespace host {
 
-// Sleeps until the monotonic time `ns` (as real_ns counts it).
+// The real clock of a page's program, in real_ns's terms: behind real_ns while the browser's
+// frames wake the program (page_frame_waits), as far as the last wait overran.
+int64_t page_clock_ns();
+void page_clock_reset();
+
+// While the picture shows at DOS's rate, a sleeping program wakes at the browser's frames rather
+// than at timers of its own: at a frame it runs the retraces that came since, one after another,
+// its clock behind the monotonic time by as long as the first of them waited over, and the frame
+// then drawn shows the newest. The browser draws at its frames anyway; 70 timers a second
+// between them cost the page about as much again as its frames.
+void page_frame_waits(bool on);
+
+// Sleeps until the time `ns` (as page_clock_ns counts it).
 void page_sleep_until(int64_t ns);
 
-// Sleeps until `ns` or until page_wake, whichever comes first, without spinning to the moment:
-// a wait for a key costs the page nothing between its events.
+// Sleeps until `ns` (as page_clock_ns counts it) or until page_wake, whichever comes first,
+// without spinning to the moment: a wait for a key costs the page nothing between its events.
 void page_nap_until(int64_t ns);
 void page_wake();
 

@@ -36,13 +36,13 @@ const uint32_t* scan_out::presented_colours() {
 // frame is, and a run stays the same from one time to the next.
 void scan_out::present(int64_t retrace, frame_recorder* recorder) {
   if (recorder) recorder->frame(retrace, video_window, dac_entries());
-  int64_t now = real_ns();
+  int64_t now = machine_ns();
   if (frames_shown_ && !clock_is_virtual() && !pacer_.due(now)) return;
   if (keep_last_frame_) std::memcpy(last_pixels_, video_window, visible_bytes);
   if (keep_last_frame_ || frames_shown_) presented_colours();
   if (frames_shown_) {
     screen_->present(video_window, last_colours_);
-    int64_t end = real_ns();
+    int64_t end = machine_ns();
     pacer_.presented(now, end);
     now = end;
   }

@@ -251,6 +251,13 @@
     if (address) drawn = true;
   }
 
+  // A program asleep until a time this frame has reached wakes first: it runs in the turn
+  // between this callback and the next (paintLoop), and so the frame painted is its newest.
+  function wakeProgram() {
+    var due = Module.quorvelFrameWake;
+    if (due && performance.now() >= due.at) due.wake();
+  }
+
   function paintLoop() {
     if (!pictureShown) {
       painting = false;
@@ -259,6 +266,11 @@
     Module._quorvel_web_refresh();
     var frame = Module._quorvel_web_paint(context2d !== null);
     if (frame) draw(false, frame);
+    nextFrame();
+  }
+
+  function nextFrame() {
+    requestAnimationFrame(wakeProgram);
     requestAnimationFrame(paintLoop);
   }
 
@@ -269,7 +281,7 @@
     text.style.visibility = shown ? "hidden" : "visible";
     if (shown && !painting) {
       painting = true;
-      requestAnimationFrame(paintLoop);
+      nextFrame();
     }
   };
 

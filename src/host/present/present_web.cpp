@@ -111,6 +111,8 @@ class page_presenter final : public presenter {
   void open() override {
     if (shown_) return;
     shown_ = true;
+    // At a display's rate the retraces are timed to the browser's frames already.
+    page_frame_waits(page_rate == refresh_rate::dos && !clock_is_virtual());
     page_show_picture(true);
     if (!listening_) listen_to_mouse();
     listening_ = true;
@@ -133,6 +135,7 @@ class page_presenter final : public presenter {
   void close() override {
     if (!shown_) return;
     shown_ = false;
+    page_frame_waits(false);
     frame_waiting = false;
     frame_painted = false;
     last_refresh_ns = 0;  // the refreshes pause with the picture
