@@ -2,14 +2,15 @@
 """The page's figures in headless Chromium, each beside the native intro's: a 10-second show at the
 real clock (refresh, worst interval between presented frames, the browser's CPU over 8 seconds in
 its middle against the native window's at the same size), by the page's own choice of drawing and
-by each way; the same beside the bare page (bench/bare_page.html: the least a page can do); the
-greeting waiting for a key while its cursor blinks and once it rests, beside an empty page; then
+by each way; the same beside the bare page (bench/bare_page.html: the least a page can do), once
+and then in turns with the page; the greeting waiting for a key while its cursor blinks and once it rests, beside an empty page; then
 passes per second at the virtual clock.
    web_figures.py BUILD_WEB BUILD [CHROMIUM_ARGUMENT...]"""
 import functools
 import http.server
 import os
 import re
+import statistics
 import subprocess
 import sys
 import threading
@@ -178,6 +179,21 @@ bare = browser_cpu_over(measured_seconds)
 print("bare page (bench/bare_page.html, 320 x 200 putImageData, CSS pixelated to 960 x 720): browser %.1f %% of a core;"
       " the page against it: %.2f x (goal at most 1.0), render=webgl %.2f x, render=cpu %.2f x"
       % (bare, page_figures[""] / bare, page_figures["webgl"] / bare, page_figures["cpu"] / bare))
+
+# Side by side: the page and the bare page in turns, so that the machine's drift (other work, the
+# cores' clocks) falls on both alike; each measure alone varies by a few points of a core.
+turns = 3
+ours, bares = [], []
+for _ in range(turns):
+    ours.append(page_run("keys=enter@0%%20x@%d" % frames)[1])
+    browser.get(root.replace("scroller.html", "bench/bare_page.html"))
+    time.sleep(1)
+    bares.append(browser_cpu_over(measured_seconds))
+print("the page and the bare page in %d turns: %s %% and %s %% of a core, medians %.1f %% and %.1f %%:"
+      " %.2f x (goal at most 1.0)"
+      % (turns, ", ".join("%.1f" % x for x in ours), ", ".join("%.1f" % x for x in bares),
+         statistics.median(ours), statistics.median(bares),
+         statistics.median(ours) / statistics.median(bares)))
 
 # The greeting while its cursor blinks (its first ten seconds) and after, when the cursor rests;
 # a wait costs so little that its figures need the longer measures to stand out of the noise.
