@@ -14,8 +14,8 @@ void page_clock_reset();
 // While the picture shows at DOS's rate, a sleeping program wakes at the browser's frames rather
 // than at timers of its own: at a frame it runs the retraces that came since, one after another,
 // its clock behind the monotonic time by as long as the first of them waited over, and the frame
-// then drawn shows the newest. The browser draws at its frames anyway; 70 timers a second
-// between them cost the page about as much again as its frames.
+// then drawn shows the newest. The browser wakes the page at its frames anyway; 70 timers a
+// second beside them were as many wake-ups again.
 void page_frame_waits(bool on);
 
 // Sleeps until the time `ns` (as page_clock_ns counts it).
