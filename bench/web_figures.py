@@ -2,8 +2,9 @@
 """The page's figures in headless Chromium, each beside the native intro's: a 10-second show at the
 real clock (refresh, worst interval between presented frames, the browser's CPU over 8 seconds in
 its middle against the native window's at the same size), by the page's own choice of drawing and
-by each way; the same beside the bare page (bench/bare_page.html: the least a page can do), once
-and then in turns with the page; the greeting waiting for a key while its cursor blinks and once it rests, beside an empty page; then
+by each way; the same beside the bare page (bench/bare_page.html: the least a page can do) and
+the bare page at device pixels (bench/bare_device_page.html), once and then in turns with the
+page; the greeting waiting for a key while its cursor blinks and once it rests, beside an empty page; then
 passes per second at the virtual clock.
    web_figures.py BUILD_WEB BUILD [CHROMIUM_ARGUMENT...]"""
 import functools
@@ -137,6 +138,10 @@ def page_run(query, measure=True):
 
 print("machine: %d cores; %s" % (os.cpu_count(), browser.capabilities.get("browserVersion", "?")))
 
+# The first load compiles the page's WebAssembly, its optimising tier in the background while
+# the show starts, and the browser keeps the code: the figures are of the loads after it.
+page_run("keys=enter@0%%20x@%d" % (frames // 2), measure=False)
+
 page_figures = {}
 for render in ("", "webgl", "cpu"):
     query = "keys=enter@0%%20x@%d&stats=1" % frames + ("&render=" + render if render else "")
@@ -150,6 +155,7 @@ for render in ("", "webgl", "cpu"):
                                                     stats_field(line, r"frames presented (\d+)"), frames))
     print("%s, real clock: browser %.1f %% of a core (all its processes over %.1f s of the show); the program itself %s s in all"
           % (label, page_figures[render], measured_seconds, stats_field(line, r"cpu ([\d.]+) s")))
+box = size  # the page's canvas in CSS pixels, its device pixels at the bench's ratio of 1
 
 # The scroller moves a pixel a pass: a frame drawn after k frames that were never shown moved
 # k + 1 pixels, and a refresh that showed no new frame moved none.
@@ -180,20 +186,37 @@ print("bare page (bench/bare_page.html, 320 x 200 putImageData, CSS pixelated to
       " the page against it: %.2f x (goal at most 1.0), render=webgl %.2f x, render=cpu %.2f x"
       % (bare, page_figures[""] / bare, page_figures["webgl"] / bare, page_figures["cpu"] / bare))
 
-# Side by side: the page and the bare page in turns, so that the machine's drift (other work, the
-# cores' clocks) falls on both alike; each measure alone varies by a few points of a core.
+
+def bare_cpu(page):
+    browser.get(root.replace("scroller.html", "bench/" + page))
+    time.sleep(1)
+    return browser_cpu_over(measured_seconds)
+
+
+# The bare page with its picture at the page's box, in device pixels, as the page draws it.
+device_page = "bare_device_page.html?w=%d&h=%d" % (box[0], box[1])
+print("bare page at device pixels (bench/bare_device_page.html, %dx%d, the changed blocks put):"
+      " browser %.1f %% of a core" % (box[0], box[1], bare_cpu(device_page)))
+
+# Side by side: the page and both bare pages in turns, so that the machine's drift (other work,
+# the cores' clocks) falls on all alike; each measure alone varies by a few points of a core.
 turns = 3
-ours, bares = [], []
+ours, bares, devices = [], [], []
 for _ in range(turns):
     ours.append(page_run("keys=enter@0%%20x@%d" % frames)[1])
-    browser.get(root.replace("scroller.html", "bench/bare_page.html"))
-    time.sleep(1)
-    bares.append(browser_cpu_over(measured_seconds))
-print("the page and the bare page in %d turns: %s %% and %s %% of a core, medians %.1f %% and %.1f %%:"
-      " %.2f x (goal at most 1.0)"
-      % (turns, ", ".join("%.1f" % x for x in ours), ", ".join("%.1f" % x for x in bares),
-         statistics.median(ours), statistics.median(bares),
-         statistics.median(ours) / statistics.median(bares)))
+    bares.append(bare_cpu("bare_page.html"))
+    devices.append(bare_cpu(device_page))
+
+
+def listed(figures):
+    return "%s (median %.1f)" % (", ".join("%.1f" % x for x in figures), statistics.median(figures))
+
+
+print("in %d turns, %% of a core: the page %s, the bare page %s, at device pixels %s; the page"
+      " against the bare page %.2f x (goal at most 1.0), against it at device pixels %.2f x"
+      % (turns, listed(ours), listed(bares), listed(devices),
+         statistics.median(ours) / statistics.median(bares),
+         statistics.median(ours) / statistics.median(devices)))
 
 # The greeting while its cursor blinks (its first ten seconds) and after, when the cursor rests;
 # a wait costs so little that its figures need the longer measures to stand out of the noise.
