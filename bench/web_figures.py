@@ -138,8 +138,8 @@ def page_run(query, measure=True):
 
 print("machine: %d cores; %s" % (os.cpu_count(), browser.capabilities.get("browserVersion", "?")))
 
-# The first load compiles the page's WebAssembly, its optimising tier in the background while
-# the show starts, and the browser keeps the code: the figures are of the loads after it.
+# A first load, not measured: the browser's caches filled (the page's WebAssembly, its font)
+# before the figures are taken.
 page_run("keys=enter@0%%20x@%d" % (frames // 2), measure=False)
 
 page_figures = {}
