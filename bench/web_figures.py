@@ -4,8 +4,8 @@ real clock (refresh, worst interval between presented frames, the browser's CPU 
 its middle against the native window's at the same size), by the page's own choice of drawing and
 by each way; the same beside the bare page (bench/bare_page.html: the least a page can do) and
 the bare page at device pixels (bench/bare_device_page.html), once and then in turns with the
-page; the greeting waiting for a key while its cursor blinks and once it rests, beside an empty page; then
-passes per second at the virtual clock.
+page; the greeting waiting for a key while its cursor blinks and once it rests, beside an empty
+page; then passes per second at the virtual clock.
    web_figures.py BUILD_WEB BUILD [CHROMIUM_ARGUMENT...]"""
 import functools
 import http.server
