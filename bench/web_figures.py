@@ -179,19 +179,19 @@ for look in ("sharp", "crt"):
 print("the page's CRT look against its sharp look: %.2f x (goal at most 1.3)"
       % (page_figures["crt"] / page_figures["sharp"]))
 
-browser.get(root.replace("scroller.html", "bench/bare_page.html"))
-time.sleep(1)
-bare = browser_cpu_over(measured_seconds)
-print("bare page (bench/bare_page.html, 320 x 200 putImageData, CSS pixelated to 960 x 720): browser %.1f %% of a core;"
-      " the page against it: %.2f x (goal at most 1.0), render=webgl %.2f x, render=cpu %.2f x"
-      % (bare, page_figures[""] / bare, page_figures["webgl"] / bare, page_figures["cpu"] / bare))
-
 
 def bare_cpu(page):
+    """The browser's share of a core over `measured_seconds` of bench/`page`, a second after it
+    opened."""
     browser.get(root.replace("scroller.html", "bench/" + page))
     time.sleep(1)
     return browser_cpu_over(measured_seconds)
 
+
+bare = bare_cpu("bare_page.html")
+print("bare page (bench/bare_page.html, 320 x 200 putImageData, CSS pixelated to 960 x 720): browser %.1f %% of a core;"
+      " the page against it: %.2f x (goal at most 1.0), render=webgl %.2f x, render=cpu %.2f x"
+      % (bare, page_figures[""] / bare, page_figures["webgl"] / bare, page_figures["cpu"] / bare))
 
 # The bare page with its picture at the page's box, in device pixels, as the page draws it.
 device_page = "bare_device_page.html?w=%d&h=%d" % (box[0], box[1])
