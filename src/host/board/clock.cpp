@@ -43,7 +43,7 @@ dots ns_to_dots(int64_t ns) { return ns * ns_per_dot_den / ns_per_dot_num; }
 void clock_reset(const power_up& p) {
   is_virtual = p.config.clock == clock_kind::virtual_time;
 #ifdef __EMSCRIPTEN__
-  page_clock_reset();
+  page_frame_waits(false);
 #endif
   start_ns = machine_ns();
   virtual_now = 0;

@@ -104,11 +104,6 @@ EM_JS(void, page_wake_nap, (), {
 
 }  // namespace
 
-void page_clock_reset() {
-  frame_waits = false;
-  behind_ns = 0;
-}
-
 int64_t page_clock_ns() { return real_ns() - behind_ns; }
 
 void page_frame_waits(bool on) {

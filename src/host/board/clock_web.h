@@ -9,13 +9,12 @@ namespace host {
 // The real clock of a page's program, in real_ns's terms: behind real_ns while the browser's
 // frames wake the program (page_frame_waits), as far as the last wait overran.
 int64_t page_clock_ns();
-void page_clock_reset();
 
 // While the picture shows at DOS's rate, a sleeping program wakes at the browser's frames rather
 // than at timers of its own: at a frame it runs the retraces that came since, one after another,
 // its clock behind the monotonic time by as long as the first of them waited over, and the frame
 // then drawn shows the newest. The browser wakes the page at its frames anyway; 70 timers a
-// second beside them were as many wake-ups again.
+// second beside them were as many wake-ups again. Off at power-up.
 void page_frame_waits(bool on);
 
 // Sleeps until the time `ns` (as page_clock_ns counts it).
