@@ -118,6 +118,8 @@ TEST(sharp_scale, a_covered_area_drawn_alone_matches_the_whole) {
       {"a tile at the edge", 1000, 750, {312, 192, 8, 8}},
       {"a row of tiles", 2880, 2160, {0, 96, 320, 8}},
       {"one pixel, downscaled", 200, 150, {7, 9, 1, 1}},
+      {"the last pixel, downscaled", 200, 150, {319, 199, 1, 1}},
+      {"the whole frame", 1000, 750, {0, 0, screen_width, screen_height}},
   };
   std::vector<uint32_t> before(visible_bytes, 0xFF000000u), after = numbered_frame();
   for (const Case& c : cases) {

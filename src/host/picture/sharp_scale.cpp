@@ -40,6 +40,8 @@ void sharp_scaler::resize(int width, int height) {
   height_ = std::max(height, 0);
   columns_ = taps(screen_width, width_);
   rows_ = taps(screen_height, height_);
+  reach(columns_, screen_width, column_reach_);
+  reach(rows_, screen_height, row_reach_);
   for (wide_row& w : wide_) w.pixels.assign(size_t(width_), 0);
 }
 
@@ -53,11 +55,18 @@ void sharp_scaler::covered(const std::vector<tap>& taps, int first, int last, in
   to = int(hi - taps.begin());
 }
 
+void sharp_scaler::reach(const std::vector<tap>& taps, int source, std::vector<outputs>& out) {
+  out.resize(size_t(source));
+  for (int s = 0; s < source; ++s) covered(taps, s, s, out[size_t(s)].from, out[size_t(s)].to);
+}
+
+// Looked up, not searched: a frame's changes are hundreds of small areas.
 pixel_area sharp_scaler::covering(pixel_area source) const {
-  if (source.empty()) return {};
-  int x0, x1, y0, y1;
-  covered(columns_, source.x, source.x + source.w - 1, x0, x1);
-  covered(rows_, source.y, source.y + source.h - 1, y0, y1);
+  int left = std::max(source.x, 0), right = std::min(source.x + source.w, screen_width);
+  int top = std::max(source.y, 0), bottom = std::min(source.y + source.h, screen_height);
+  if (left >= right || top >= bottom || column_reach_.empty()) return {};
+  int x0 = column_reach_[size_t(left)].from, x1 = column_reach_[size_t(right - 1)].to;
+  int y0 = row_reach_[size_t(top)].from, y1 = row_reach_[size_t(bottom - 1)].to;
   pixel_area out{x0, y0, x1 - x0, y1 - y0};
   return out.empty() ? pixel_area{} : out;
 }

@@ -59,8 +59,15 @@ class sharp_scaler {
   const uint32_t* widen(const uint32_t* frame, int source_row, pixel_area area,
                         const uint32_t* keep);
 
+  // The outputs [from, to) that read a source pixel, for each source column and row.
+  struct outputs {
+    int from = 0, to = 0;
+  };
+  static void reach(const std::vector<tap>& taps, int source, std::vector<outputs>& out);
+
   int width_ = 0, height_ = 0;
   std::vector<tap> columns_, rows_;
+  std::vector<outputs> column_reach_, row_reach_;
   wide_row wide_[2];  // the two source rows an output row blends
 };
 
