@@ -2,35 +2,22 @@
 #include "present/frame_changes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/vga.h"
 
 namespace host {
 
-static_assert(screen_width % frame_changes::tile_size == 0, "a row holds whole tiles");
-
-// A band of tile rows compared in one sweep that keeps the new frame as it goes: each column's
-// differences down the band, then a tile's across its columns. A straight loop over the rows,
-// which a compiler makes vector code of, and no second pass to copy the frame.
-void frame_changes::compare_band(const uint32_t* frame, int y, int height) {
-  uint32_t* kept = previous_.data() + size_t(y) * screen_width;
-  const uint32_t* now = frame + size_t(y) * screen_width;
-  uint32_t columns[screen_width] = {};
-  for (int r = 0; r < height; ++r, kept += screen_width, now += screen_width)
-    for (int x = 0; x < screen_width; ++x) {
-      columns[x] |= now[x] ^ kept[x];
-      kept[x] = now[x];
-    }
-  int run_start = -1;
-  for (int x = 0; x <= screen_width; x += tile_size) {
-    bool changed =
-        x < screen_width && (columns[x] | columns[x + 1] | columns[x + 2] | columns[x + 3]);
-    if (changed && run_start < 0) run_start = x;
-    if (!changed && run_start >= 0) {
-      changed_.push_back({run_start, y, x - run_start, height});
-      run_start = -1;
-    }
+bool frame_changes::tile_changed(const uint32_t* frame, int x, int y) const {
+  int rows = std::min(tile_size, screen_height - y);
+  // Compared a pixel at a time in place: a call to memcmp for each 16 bytes costs more than
+  // the comparison, in a page's WebAssembly most of all.
+  uint32_t differ = 0;
+  for (int r = 0; r < rows; ++r) {
+    size_t at = size_t(y + r) * screen_width + size_t(x);
+    for (int c = 0; c < tile_size; ++c) differ |= frame[at + c] ^ previous_[at + c];
   }
+  return differ != 0;
 }
 
 const std::vector<pixel_area>& frame_changes::compare(const uint32_t* frame) {
@@ -41,8 +28,19 @@ const std::vector<pixel_area>& frame_changes::compare(const uint32_t* frame) {
     changed_.push_back({0, 0, screen_width, screen_height});
     return changed_;
   }
-  for (int y = 0; y < screen_height; y += tile_size)
-    compare_band(frame, y, std::min(tile_size, screen_height - y));
+  for (int y = 0; y < screen_height; y += tile_size) {
+    int height = std::min(tile_size, screen_height - y);
+    int run_start = -1;
+    for (int x = 0; x <= screen_width; x += tile_size) {
+      bool changed = x < screen_width && tile_changed(frame, x, y);
+      if (changed && run_start < 0) run_start = x;
+      if (!changed && run_start >= 0) {
+        changed_.push_back({run_start, y, x - run_start, height});
+        run_start = -1;
+      }
+    }
+  }
+  if (!changed_.empty()) std::memcpy(previous_.data(), frame, visible_bytes * sizeof(uint32_t));
   return changed_;
 }
 

@@ -23,7 +23,7 @@ class frame_changes {
   void forget() { known_ = false; }
 
  private:
-  void compare_band(const uint32_t* frame, int y, int height);
+  bool tile_changed(const uint32_t* frame, int x, int y) const;
 
   bool known_ = false;
   std::vector<uint32_t> previous_;
