@@ -715,9 +715,8 @@ class Rate(unittest.TestCase):
         refresh = float(re.search(r"refresh ([\d.]+) Hz", stats).group(1))
         self.assertAlmostEqual(refresh, 70.086, delta=1.5, msg=stats)
         self.assertIn("retraces skipped 0;", stats)
-        if hz < 65:
-            self.assertLessEqual(twice, 0.03 * presented, stats)
         if hz < 65:  # a browser slower than the adapter: DOS's rate loses frames
+            self.assertLessEqual(twice, 0.03 * presented, stats)
             self.assertGreater(never, 0.08 * presented, stats)
 
 

@@ -122,8 +122,8 @@ void page_wake() { page_wake_nap(); }
 
 void page_sleep_until(int64_t ns) {
   int64_t now = real_ns();
-  if (!frame_waits) {
-    int64_t wait = ns + behind_ns - now;
+  if (!frame_waits) {  // and the clock is not behind
+    int64_t wait = ns - now;
     if (wait > 0) sleep_ms(unsigned((wait + ns_per_ms - 1) / ns_per_ms));
     last_turn_ns = real_ns();
     return;
