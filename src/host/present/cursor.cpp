@@ -2,6 +2,7 @@
 #include "present/cursor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "dos/mouse_device.h"
@@ -24,6 +25,13 @@ void draw_cursor(uint32_t* frame, uint16_t x, uint16_t y) {
       if (c != ' ') line[left + col] = c == 'X' ? cursor_edge : cursor_fill;
     }
   }
+}
+
+pixel_area cursor_area(uint16_t x, uint16_t y) {
+  int left = x / driver_units_per_column, top = y, widest = 0;
+  for (const char* row : cursor_arrow) widest = std::max(widest, int(std::strlen(row)));
+  return {left, top, std::min(widest, screen_width - left),
+          std::min(int(std::size(cursor_arrow)), screen_height - top)};
 }
 
 void compose_frame(const uint8_t* pixels, const uint32_t* colours, uint32_t* out) {

@@ -17,7 +17,6 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "host/vga.h"
-#include "present/cursor.h"
 #include "present/presenter.h"
 #include "present/window_input.h"
 #include "present/window_pace.h"
@@ -115,9 +114,9 @@ class window_presenter final : public presenter {
       return;
     }
     if (!pace_.frame(real_ns())) return;  // a newer frame comes before the display shows it
-    compose_frame(pixels, colours, frame_);
+    const std::vector<pixel_area>& changed = frame_.compose(pixels, colours);
     presented_ = true;
-    drawing_.draw(frame_);
+    drawing_.draw(frame_.pixels(), changed);
     bool cursor = mouse_cursor_shown();
     if (cursor != system_pointer_hidden_) {
       SDL_ShowCursor(cursor ? SDL_DISABLE : SDL_ENABLE);  // one pointer over the picture, not two
@@ -256,7 +255,7 @@ class window_presenter final : public presenter {
       }
       case window_key_action::save_screenshot:
         if (presented_)
-          save_window_screenshot(title_, frame_, picture_.w, picture_.h, drawing_.look());
+          save_window_screenshot(title_, frame_.pixels(), picture_.w, picture_.h, drawing_.look());
         break;
       case window_key_action::none:
         break;
@@ -268,7 +267,7 @@ class window_presenter final : public presenter {
   SDL_Window* window_ = nullptr;
   window_picture drawing_;
   const SDL_Rect& picture_ = drawing_.picture();  // where the picture lies, in output pixels
-  uint32_t frame_[visible_bytes];  // the frame as presented: through the palette, with the cursor
+  composed_frame frame_;  // the frame as presented: through the palette, with the cursor
   refresh_rate rate_;
   display_pace pace_;
   bool presented_ = false;

@@ -20,9 +20,8 @@
 #include "dos/mouse_device.h"
 #include "host/vga.h"
 #include "picture/crt_look.h"
+#include "present/composed_frame.h"
 #include "present/crt_shader.h"
-#include "present/cursor.h"
-#include "present/frame_changes.h"
 #include "present/presenter.h"
 #include "present/sharp_shader.h"
 
@@ -37,7 +36,7 @@ constexpr const char* canvas_target = "#canvas";
 uint8_t frame_pixels[visible_bytes];
 uint32_t frame_colours[256];
 bool frame_waiting = false;
-uint32_t composed[visible_bytes];
+composed_frame composed;
 bool pointer_hidden = false;
 
 // The look asked for (INTRO_LOOK, look= in the address), and the refresh kept (INTRO_RATE).
@@ -55,7 +54,7 @@ bool frame_painted = false;
 // Where WebGL is not to be had, the picture at the canvas's size, bytes red, green, blue, alpha,
 // drawn only where the frame changed; and those areas of it, for the page to put on the canvas.
 look_scaler scaler;
-frame_changes changes;
+std::vector<pixel_area> changed;
 std::vector<uint32_t> scaled;
 std::vector<int32_t> scaled_areas;  // their count, then x, y, width, height of each
 
@@ -219,13 +218,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint(bool red_low) 
   uint32_t turned[256];
   if (red_low)
     for (size_t i = 0; i < 256; ++i) turned[i] = red_low_colour(frame_colours[i]);
-  compose_frame(frame_pixels, red_low ? turned : frame_colours, composed);
+  // A 2D canvas scales each frame painted before the next is made.
+  changed = composed.compose(frame_pixels, red_low ? turned : frame_colours);
   bool cursor = mouse_cursor_shown();
   if (cursor != pointer_hidden) {
     page_hide_pointer(cursor);  // one pointer over the picture, not two
     pointer_hidden = cursor;
   }
-  return composed;
+  return composed.pixels();
 }
 
 // The last frame painted (with red in the low byte), scaled to `width` x `height` as the
@@ -239,18 +239,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_scale(int width, int
   if (scaler.width() != width || scaler.height() != height) {
     scaler.resize(width, height, page_look, true);
     scaled.assign(size_t(width) * size_t(height), 0);
-    changes.forget();
+    whole = true;
   }
-  if (whole) changes.forget();
+  if (whole) changed = composed_frame::whole();
   // Red and blue have changed places: the blend treats them alike, and the CRT's mask is told.
   scaled_areas.assign(1, 0);
-  for (const pixel_area& source : changes.compare(composed)) {
+  for (const pixel_area& source : changed) {
     pixel_area out = scaler.covering(source);
     if (out.empty()) continue;
-    scaler.scale(composed, out, scaled.data(), width);
+    scaler.scale(composed.pixels(), out, scaled.data(), width);
     scaled_areas.insert(scaled_areas.end(), {out.x, out.y, out.w, out.h});
     ++scaled_areas[0];
   }
+  changed.clear();  // drawn: none of it again at the next call without a frame
   return scaled.data();
 }
 

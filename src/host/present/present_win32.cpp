@@ -20,8 +20,7 @@
 #include "host/vga.h"
 #include "picture/crt_look.h"
 #include "picture/fit.h"
-#include "present/cursor.h"
-#include "present/frame_changes.h"
+#include "present/composed_frame.h"
 #include "present/presenter.h"
 #include "present/window_mouse.h"
 #include "present/window_pace.h"
@@ -84,14 +83,15 @@ class win32_presenter final : public presenter {
   void present(const uint8_t* pixels, const uint32_t* colours) override {
     if (!window_) return;
     if (IsIconic(window_) || !IsWindowVisible(window_)) {  // nobody sees it: drawn whole later
-      changes_.forget();
+      whole_ = true;
       pace_.pause();
       return;
     }
     if (!pace_.frame(real_ns())) return;  // a newer frame comes before the display shows it
-    compose_frame(pixels, colours, frame_);
+    const std::vector<pixel_area>& changed = frame_.compose(pixels, colours);
     presented_ = true;
-    draw();
+    draw(whole_ ? composed_frame::whole() : changed);
+    whole_ = false;
     cursor_hidden_ = mouse_cursor_shown();
   }
 
@@ -212,7 +212,8 @@ class win32_presenter final : public presenter {
       return true;
     }
     if (vk == VK_F12 && (mods & modifier_ctrl)) {
-      if (presented_) save_window_screenshot(title_, frame_, picture_.w, picture_.h, look_);
+      if (presented_)
+        save_window_screenshot(title_, frame_.pixels(), picture_.w, picture_.h, look_);
       return true;
     }
     if (vk == VK_F4 && (mods & modifier_alt)) return false;  // Windows' own: the close button's
@@ -256,7 +257,7 @@ class win32_presenter final : public presenter {
     int w = c.right, h = c.bottom;
     if (w == dib_w_ && h == dib_h_ && dib_) return;
     drop_dib();
-    changes_.forget();
+    whole_ = true;
     picture_ = {};
     if (w <= 0 || h <= 0) return;
     BITMAPINFO bi{};
@@ -283,7 +284,10 @@ class win32_presenter final : public presenter {
     box fit = fit_4_3(w, h);
     picture_ = {fit.x, fit.y, fit.w, fit.h};
     scaler_.resize(fit.w, fit.h, look_);
-    if (presented_) draw();
+    if (presented_) {
+      draw(composed_frame::whole());
+      whole_ = false;
+    }
     InvalidateRect(window_, nullptr, FALSE);
   }
 
@@ -301,16 +305,14 @@ class win32_presenter final : public presenter {
   }
 
   // What changed since the last frame drawn, scaled into the DIB and put on screen.
-  void draw() {
-    if (!pixels_ || picture_.w <= 0 || picture_.h <= 0) return;
-    const std::vector<pixel_area>& changed = changes_.compare(frame_);
-    if (changed.empty()) return;
+  void draw(const std::vector<pixel_area>& changed) {
+    if (!pixels_ || picture_.w <= 0 || picture_.h <= 0 || changed.empty()) return;
     uint32_t* origin = pixels_ + size_t(picture_.y) * size_t(dib_w_) + size_t(picture_.x);
     HDC dc = GetDC(window_);
     for (const pixel_area& source : changed) {
       pixel_area out = scaler_.covering(source);
       if (out.empty()) continue;
-      scaler_.scale(frame_, out, origin, dib_w_);
+      scaler_.scale(frame_.pixels(), out, origin, dib_w_);
       BitBlt(dc, picture_.x + out.x, picture_.y + out.y, out.w, out.h, memory_dc_,
              picture_.x + out.x, picture_.y + out.y, SRCCOPY);
     }
@@ -334,9 +336,9 @@ class win32_presenter final : public presenter {
   int dib_w_ = 0, dib_h_ = 0;
   pixel_area picture_;
   look_scaler scaler_;
-  frame_changes changes_;
   display_pace pace_;
-  uint32_t frame_[visible_bytes] = {};  // the frame as presented: through the palette, the cursor
+  composed_frame frame_;  // the frame as presented: through the palette, the cursor
+  bool whole_ = true;     // the window holds none of the picture: all of it is drawn next
   bool presented_ = false;
   bool cursor_hidden_ = false;
   bool full_screen_ = false;

@@ -175,9 +175,10 @@ void window_picture::layout() {
   staging_.assign(surface_direct_ ? 0 : size_t(pw) * size_t(ph), 0);
 }
 
-void window_picture::draw(const uint32_t* frame) {
+void window_picture::draw(const uint32_t* frame, const std::vector<pixel_area>& frame_changed) {
   if (picture_.w <= 0 || picture_.h <= 0) return;
-  const std::vector<pixel_area>& changed = changes_.compare(frame);
+  const std::vector<pixel_area>& changed = whole_ ? composed_frame::whole() : frame_changed;
+  whole_ = false;
   bool filling = !context_ && surface_ && drawn_rows_ < surface_->h;
   if (changed.empty() && !filling) return;           // the window shows this frame already
   int64_t start = trial_.settled() ? 0 : real_ns();  // timed only while the path is on trial

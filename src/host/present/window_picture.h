@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "picture/crt_look.h"
-#include "present/frame_changes.h"
+#include "present/composed_frame.h"
 #include "present/sharp_gl.h"
 #include "present/window_path.h"
 
@@ -41,12 +41,12 @@ class window_picture {
   // that takes a few frames for a big window, a band a frame, so that no frame costs much more
   // than the others (the first touch of a new surface's pages is dear).
   void redraw_all() {
-    changes_.forget();
+    whole_ = true;
     drawn_rows_ = 0;
   }
 
-  // Shows a 320 x 200 frame of 0xFFRRGGBB; nothing is drawn where it equals the last one.
-  void draw(const uint32_t* frame);
+  // Shows a 320 x 200 frame of 0xFFRRGGBB that differs from the last one in `changed`.
+  void draw(const uint32_t* frame, const std::vector<pixel_area>& changed);
 
   // Where the picture lies, in output pixels, and the size of the output.
   const SDL_Rect& picture() const { return picture_; }
@@ -85,7 +85,7 @@ class window_picture {
   SDL_Rect picture_{};
   picture_look look_;
   look_scaler scaler_;
-  frame_changes changes_;
+  bool whole_ = true;  // the window holds none of the picture: all of it is drawn next
   std::string description_;
   std::string chosen_because_;  // why the path in use is the one (window_path.h)
   path_trial trial_{false};
