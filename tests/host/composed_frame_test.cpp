@@ -35,13 +35,11 @@ void show_cursor_at(uint16_t x, uint16_t y) {
 
 using composed_frame_test = machine_test;
 
-TEST_F(composed_frame_test, everything_the_first_time_and_after_forget) {
+TEST_F(composed_frame_test, everything_the_first_time_then_nothing_if_nothing_changed) {
   composed_frame c;
   screen s;
   ASSERT_EQ(c.compose(s.pixels.data(), s.colours), composed_frame::whole());
   EXPECT_TRUE(c.compose(s.pixels.data(), s.colours).empty());
-  c.forget();
-  EXPECT_EQ(c.compose(s.pixels.data(), s.colours), composed_frame::whole());
 }
 
 // Tiles of 4 x 4 pixels.

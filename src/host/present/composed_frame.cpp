@@ -75,41 +75,46 @@ void composed_frame::make_tile(const uint8_t* pixels, const uint32_t* colours, i
   }
 }
 
+void composed_frame::make_changed(const uint8_t* pixels, const uint32_t* colours,
+                                  pixel_area cursor) {
+  find_recoloured(colours);
+  // Where the cursor was and is now, the frame is made again to move it.
+  bool cursor_moved = !(cursor == cursor_);
+  for (int y = 0; y < screen_height; y += tile_size) {
+    int height = std::min(tile_size, screen_height - y);
+    bool tiles[tiles_across + 1] = {};  // one past the last, never changed, ends a run
+    mark_changed(pixels, y, height, tiles);
+    int run_start = -1;
+    for (int t = 0; t <= tiles_across; ++t) {
+      int x = t * tile_size;
+      bool changed =
+          tiles[t] || (t < tiles_across && cursor_moved &&
+                       (overlaps(cursor_, x, y, tile_size) || overlaps(cursor, x, y, tile_size)));
+      if (changed) make_tile(pixels, colours, x, y);
+      if (changed && run_start < 0) run_start = x;
+      if (!changed && run_start >= 0) {
+        changed_.push_back({run_start, y, x - run_start, height});
+        run_start = -1;
+      }
+    }
+  }
+}
+
 const std::vector<pixel_area>& composed_frame::compose(const uint8_t* pixels,
                                                        const uint32_t* colours) {
   pixel_area cursor;
   if (mouse_cursor_shown()) cursor = cursor_area(mouse_x(), mouse_y());
   changed_.clear();
-  if (!known_) {
+  if (known_) {
+    make_changed(pixels, colours, cursor);
+  } else {
     frame_.resize(visible_bytes);
     previous_.resize(visible_bytes);
-    for (size_t i = 0; i < visible_bytes; ++i) frame_[i] = colours[pixels[i]];
+    compose_frame(pixels, colours, frame_.data());
     std::memcpy(previous_.data(), pixels, visible_bytes);
     std::memcpy(colours_, colours, sizeof colours_);
     known_ = true;
     changed_ = whole();
-  } else {
-    find_recoloured(colours);
-    // Where the cursor was and is now, the frame is made again to move it.
-    bool cursor_moved = !(cursor == cursor_);
-    for (int y = 0; y < screen_height; y += tile_size) {
-      int height = std::min(tile_size, screen_height - y);
-      bool tiles[tiles_across + 1] = {};  // one past the last, never changed, ends a run
-      mark_changed(pixels, y, height, tiles);
-      int run_start = -1;
-      for (int t = 0; t <= tiles_across; ++t) {
-        int x = t * tile_size;
-        bool changed =
-            tiles[t] || (t < tiles_across && cursor_moved &&
-                         (overlaps(cursor_, x, y, tile_size) || overlaps(cursor, x, y, tile_size)));
-        if (changed) make_tile(pixels, colours, x, y);
-        if (changed && run_start < 0) run_start = x;
-        if (!changed && run_start >= 0) {
-          changed_.push_back({run_start, y, x - run_start, height});
-          run_start = -1;
-        }
-      }
-    }
   }
   // Tiles made again under a cursor that stayed lost its pixels: it is drawn over them again.
   if (!cursor.empty()) draw_cursor(frame_.data(), mouse_x(), mouse_y());

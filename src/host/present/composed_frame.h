@@ -19,14 +19,11 @@ class composed_frame {
   static constexpr int tile_size = 4;
 
   // Makes the frame of `pixels` through `colours` and tells where it differs from the one made
-  // before. The first time, and after forget(), all of it is made and has changed.
+  // before. The first time, all of it is made and has changed.
   const std::vector<pixel_area>& compose(const uint8_t* pixels, const uint32_t* colours);
 
   // The frame made last: 320 x 200 of 0xFFRRGGBB.
   const uint32_t* pixels() const { return frame_.data(); }
-
-  // Nothing is known of the frame before: the next one is all new.
-  void forget() { known_ = false; }
 
   // All of the frame, as one area.
   static const std::vector<pixel_area>& whole();
@@ -39,6 +36,7 @@ class composed_frame {
   void find_recoloured(const uint32_t* colours);
   void mark_changed(const uint8_t* pixels, int y, int rows, bool* tiles) const;
   void make_tile(const uint8_t* pixels, const uint32_t* colours, int x, int y);
+  void make_changed(const uint8_t* pixels, const uint32_t* colours, pixel_area cursor);
 
   bool known_ = false;
   std::vector<uint8_t> previous_;  // the bytes the frame was made of
