@@ -188,8 +188,9 @@ class SamePicture(XvfbTest):
         return pictures, err.decode()
 
     def test_the_gpu_and_the_window_surface_show_the_same_picture(self):
-        # Whole multiples across, then seams both ways, then a window taller than 4:3.
-        self.same_picture([(640, 480), (500, 375), (420, 300), (400, 500)], "sharp")
+        # Whole multiples across (the GPU then stretches rows the CPU made), with bars above and
+        # below too; then seams both ways, then a window taller than 4:3.
+        self.same_picture([(640, 480), (640, 560), (500, 375), (420, 300), (400, 500)], "sharp")
 
     def test_both_ways_show_the_same_crt_look(self):
         # 1.2, 0.94 and 0.75 rows a scan line: most rows cross the edge of two source rows. (Bigger

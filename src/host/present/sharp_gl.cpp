@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/vga.h"
+#include "present/composed_frame.h"
 #include "present/crt_shader.h"
 #include "present/sharp_shader.h"
 
@@ -78,6 +80,7 @@ bool load_functions(std::string& why) {
 constexpr const char* shader_prelude = "#version 120\n";
 constexpr GLuint corner_attribute = 0;
 constexpr GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};  // a triangle strip over the viewport
+constexpr GLint columns_unit = 2;  // the picture's rows, 320 columns; 0 the frame, 1 the CRT's
 
 }  // namespace
 
@@ -97,9 +100,10 @@ bool sharp_gl::compile(GLenum kind, const char* body, GLuint& shader, std::strin
 
 bool sharp_gl::load(std::string& why) { return load_functions(why); }
 
-bool sharp_gl::link(look_program& program, const char* fragment_text, std::string& why) {
+bool sharp_gl::link(look_program& program, const char* fragment_text, std::string& why,
+                    const char* vertex_text) {
   GLuint vertex = 0, fragment = 0;
-  bool compiled = compile(GL_VERTEX_SHADER, sharp_vertex_shader, vertex, why) &&
+  bool compiled = compile(GL_VERTEX_SHADER, vertex_text, vertex, why) &&
                   compile(GL_FRAGMENT_SHADER, fragment_text, fragment, why);
   GLint linked = GL_FALSE;
   if (compiled) {
@@ -169,6 +173,12 @@ bool sharp_gl::start(bool crt, std::string& why) {
 
 void sharp_gl::stop() {
   if (corners_) gl.glDeleteBuffers(1, &corners_);
+  if (columns_) gl.glDeleteTextures(1, &columns_);
+  if (repeat_.id) gl.glDeleteProgram(repeat_.id);
+  repeat_ = {};
+  columns_ = 0;
+  columns_known_ = false;
+  column_scaler_.resize(0, 0);
   if (texture_) gl.glDeleteTextures(1, &texture_);
   if (rows_) gl.glDeleteTextures(1, &rows_);
   for (look_program& p : looks_) {
@@ -200,21 +210,65 @@ void sharp_gl::lay_out(look_program& program, const box& picture, int out_h, boo
   gl.glActiveTexture(GL_TEXTURE0);
 }
 
-void sharp_gl::draw(const uint32_t* frame, const box& picture, int out_w, int out_h, bool crt) {
-  look_program& program = looks_[crt];
-  if (!program.id) {
+// The rows scaled where the frame changed, the texture brought up to date, the repeat program in
+// use; false if that program cannot be had.
+bool sharp_gl::draw_columns(const uint32_t* frame, const std::vector<pixel_area>& changed,
+                            int height) {
+  if (!repeat_.id) {
     std::string why;
-    if (!texture_ || !link(program, crt ? crt_fragment_shader() : sharp_fragment_shader, why))
-      return;
+    if (!link(repeat_, repeat_fragment_shader, why, repeat_vertex_shader)) return false;
+    gl.glUniform1i(gl.glGetUniformLocation(repeat_.id, "frame"), columns_unit);
+    columns_ = make_texture(GL_TEXTURE0 + columns_unit, GL_NEAREST);
+    gl.glActiveTexture(GL_TEXTURE0);
   }
-  gl.glUseProgram(program.id);
-  const box& l = program.laid_out;
-  if (picture.x != l.x || picture.y != l.y || picture.w != l.w || picture.h != l.h ||
-      out_h != program.out_h || (crt && rows_height_ != picture.h))
-    lay_out(program, picture, out_h, crt);
-  // The bytes of 0xFFRRGGBB are B, G, R, A: the shaders take them the other way round.
-  gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     frame);
+  gl.glUseProgram(repeat_.id);
+  gl.glActiveTexture(GL_TEXTURE0 + columns_unit);
+  if (column_scaler_.height() != height) {
+    column_scaler_.resize(screen_width, height);
+    column_pixels_.assign(size_t(screen_width) * size_t(height), 0);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, screen_width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                    nullptr);
+    columns_known_ = false;
+  }
+  int top = height, bottom = 0;
+  for (const pixel_area& source : columns_known_ ? changed : composed_frame::whole()) {
+    pixel_area out = column_scaler_.covering(source);
+    if (out.empty()) continue;
+    column_scaler_.scale(frame, out, column_pixels_.data(), screen_width);
+    top = std::min(top, out.y);
+    bottom = std::max(bottom, out.y + out.h);
+  }
+  columns_known_ = true;
+  // The rows from the first changed to the last, in one upload (the texture's rows from the top,
+  // as the repeat shader reads them).
+  if (bottom > top)
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, screen_width, bottom - top, GL_BGRA,
+                       GL_UNSIGNED_BYTE, column_pixels_.data() + size_t(top) * screen_width);
+  gl.glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+void sharp_gl::draw(const uint32_t* frame, const std::vector<pixel_area>& changed,
+                    const box& picture, int out_w, int out_h, bool crt) {
+  // Whole blocks across: the rows by the CPU scaler, and a plain stretch of them.
+  bool columns = !crt && picture.w % screen_width == 0 && draw_columns(frame, changed, picture.h);
+  if (!columns) {
+    columns_known_ = false;  // the frames drawn meanwhile are not in it
+    look_program& program = looks_[crt];
+    if (!program.id) {
+      std::string why;
+      if (!texture_ || !link(program, crt ? crt_fragment_shader() : sharp_fragment_shader, why))
+        return;
+    }
+    gl.glUseProgram(program.id);
+    const box& l = program.laid_out;
+    if (picture.x != l.x || picture.y != l.y || picture.w != l.w || picture.h != l.h ||
+        out_h != program.out_h || (crt && rows_height_ != picture.h))
+      lay_out(program, picture, out_h, crt);
+    // The bytes of 0xFFRRGGBB are B, G, R, A: the shaders take them the other way round.
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA,
+                       GL_UNSIGNED_BYTE, frame);
+  }
   gl.glViewport(0, 0, out_w, out_h);
   gl.glClear(GL_COLOR_BUFFER_BIT);
   gl.glViewport(picture.x, out_h - picture.y - picture.h, picture.w, picture.h);

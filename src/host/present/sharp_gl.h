@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "picture/fit.h"
+#include "picture/sharp_scale.h"
+#include "present/sharp_shader.h"
 
 namespace host {
 
@@ -22,9 +25,11 @@ class sharp_gl {
   bool start(bool crt, std::string& why);
   void stop();
 
-  // The frame (0xFFRRGGBB) drawn into an output of `out_w` x `out_h` pixels, the picture at
-  // `picture` (from the top left) with the CRT look or sharp; the caller swaps.
-  void draw(const uint32_t* frame, const box& picture, int out_w, int out_h, bool crt);
+  // The frame (0xFFRRGGBB), which differs from the one drawn before in `changed`, drawn into an
+  // output of `out_w` x `out_h` pixels, the picture at `picture` (from the top left) with the
+  // CRT look or sharp; the caller swaps.
+  void draw(const uint32_t* frame, const std::vector<pixel_area>& changed, const box& picture,
+            int out_w, int out_h, bool crt);
 
   // GL_RENDERER: "llvmpipe (LLVM 15.0.6, 256 bits)".
   std::string renderer() const;
@@ -37,12 +42,22 @@ class sharp_gl {
     int out_h = 0;
   };
   bool compile(GLenum kind, const char* body, GLuint& shader, std::string& why);
-  bool link(look_program& program, const char* fragment, std::string& why);
+  bool link(look_program& program, const char* fragment, std::string& why,
+            const char* vertex = sharp_vertex_shader);
   void lay_out(look_program& program, const box& picture, int out_h, bool crt);
+  bool draw_columns(const uint32_t* frame, const std::vector<pixel_area>& changed, int height);
 
   look_program looks_[2];  // sharp, crt
   GLuint texture_ = 0, rows_ = 0, corners_ = 0;
   int rows_height_ = 0;  // the picture height the rows' table is for
+  // Where the picture's columns are whole blocks: its rows made 320 columns wide by the CPU (a
+  // software rasteriser's shader costs more than the bare loop's plain copy by far, and a GPU
+  // takes the upload in its stride), in `columns_`, stretched by `repeat_`.
+  look_program repeat_;
+  sharp_scaler column_scaler_;
+  std::vector<uint32_t> column_pixels_;
+  GLuint columns_ = 0;
+  bool columns_known_ = false;  // false: made whole at the next draw
 };
 
 }  // namespace host

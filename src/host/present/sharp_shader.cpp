@@ -30,6 +30,24 @@ attribute vec2 corner;
 void main() { gl_Position = vec4(corner, 0.0, 1.0); }
 )";
 
+// The texture's coordinate comes whole from the vertex shader and is fetched as it is: the draw a
+// software rasteriser runs on its fastest path, as it does a plain textured quad. The texture's
+// first row is the picture's top.
+const char* const repeat_vertex_shader = R"(
+attribute vec2 corner;
+varying vec2 at;
+void main() {
+  at = vec2(corner.x, -corner.y) * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const repeat_fragment_shader = R"(
+uniform sampler2D frame;
+varying vec2 at;
+void main() { gl_FragColor = texture2D(frame, at); }
+)";
+
 // Across, the picture's column u (centre x + u + 0.5) samples (u + 0.5) * step - 0.5 with step
 // the upscaled width over the picture's; down, rows count from the top, so the sign turns.
 sharp_uniforms sharp_place(int x, int y, int w, int h, int out_h) {

@@ -28,4 +28,10 @@ sharp_uniforms sharp_place(int x, int y, int w, int h, int out_h);
 // A vertex shader that draws a quad given as `corner` in clip coordinates.
 extern const char* const sharp_vertex_shader;
 
+// Where the picture is a whole multiple of 320 pixels wide its columns are whole blocks: the
+// picture's rows are then made 320 columns wide by the CPU scaler, and these stretch them across
+// by the nearest texel. A quad given as `corner` as above; the texture is `frame`, as it is.
+extern const char* const repeat_vertex_shader;
+extern const char* const repeat_fragment_shader;
+
 }  // namespace host

@@ -183,7 +183,7 @@ void window_picture::draw(const uint32_t* frame, const std::vector<pixel_area>& 
   if (changed.empty() && !filling) return;           // the window shows this frame already
   int64_t start = trial_.settled() ? 0 : real_ns();  // timed only while the path is on trial
   if (context_)
-    draw_on_gpu(frame);
+    draw_on_gpu(frame, changed);
   else if (surface_)
     draw_on_surface(frame, changed);
   if (trial_.settled()) return;
@@ -193,8 +193,9 @@ void window_picture::draw(const uint32_t* frame, const std::vector<pixel_area>& 
     describe();
 }
 
-void window_picture::draw_on_gpu(const uint32_t* frame) {
-  gl_.draw(frame, {picture_.x, picture_.y, picture_.w, picture_.h}, output_w_, output_h_, crt());
+void window_picture::draw_on_gpu(const uint32_t* frame, const std::vector<pixel_area>& changed) {
+  gl_.draw(frame, changed, {picture_.x, picture_.y, picture_.w, picture_.h}, output_w_, output_h_,
+           crt());
   SDL_GL_SwapWindow(window_);
 }
 

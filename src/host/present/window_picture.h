@@ -67,7 +67,7 @@ class window_picture {
   void drop_gl();
   void change_path();
   void describe();
-  void draw_on_gpu(const uint32_t* frame);
+  void draw_on_gpu(const uint32_t* frame, const std::vector<pixel_area>& changed);
   void draw_on_surface(const uint32_t* frame, const std::vector<pixel_area>& changed);
   void scale_on_surface(const uint32_t* frame, pixel_area out);
 
