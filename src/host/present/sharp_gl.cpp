@@ -251,7 +251,7 @@ bool sharp_gl::draw_columns(const uint32_t* frame, const std::vector<pixel_area>
 void sharp_gl::draw(const uint32_t* frame, const std::vector<pixel_area>& changed,
                     const box& picture, int out_w, int out_h, bool crt) {
   // Whole blocks across: the rows by the CPU scaler, and a plain stretch of them.
-  bool columns = !crt && picture.w % screen_width == 0 && draw_columns(frame, changed, picture.h);
+  bool columns = stretches_rows(picture.w, crt) && draw_columns(frame, changed, picture.h);
   if (!columns) {
     columns_known_ = false;  // the frames drawn meanwhile are not in it
     look_program& program = looks_[crt];

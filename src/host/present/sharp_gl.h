@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/vga.h"
 #include "picture/fit.h"
 #include "picture/sharp_scale.h"
 #include "present/sharp_shader.h"
@@ -30,6 +31,9 @@ class sharp_gl {
   // CRT look or sharp; the caller swaps.
   void draw(const uint32_t* frame, const std::vector<pixel_area>& changed, const box& picture,
             int out_w, int out_h, bool crt);
+
+  // Whether a picture `width` pixels wide is drawn as rows made by the CPU, stretched across.
+  static bool stretches_rows(int width, bool crt) { return !crt && width % screen_width == 0; }
 
   // GL_RENDERER: "llvmpipe (LLVM 15.0.6, 256 bits)".
   std::string renderer() const;

@@ -54,7 +54,10 @@ bool window_picture::attach(SDL_Window* window, std::string& why) {
 }
 
 void window_picture::describe() {
-  description_ = context_ ? "OpenGL scaling on the GPU" : "window surface scaled on the CPU";
+  description_ = !context_ ? "window surface scaled on the CPU"
+                 : sharp_gl::stretches_rows(picture_.w, crt())
+                     ? "OpenGL scaling, the rows on the CPU, stretched across on the GPU"
+                     : "OpenGL scaling on the GPU";
   description_ += std::string(crt() ? ", CRT look" : ", sharp look") + " (" + chosen_because_;
   char figures[128];
   if (trial_.second_cost_ns() > 0)
