@@ -77,9 +77,10 @@ def start_xvfb(screen="1280x1024"):
     return xvfb, display
 
 
-def wait_for_x(display, timeout=10):
+def wait_for_x(display, timeout=30):
     """Until the X server at `display` answers a client's greeting: a server that has told its
-    number may still be setting up, and a program that comes too early finds no display."""
+    number may still be setting up, and a program that comes too early finds no display. A
+    server that never answers is an error here, not a missing window later."""
     # The connection setup: little-endian, protocol 11.0, no authorisation.
     greeting = struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0)
     end = time.monotonic() + timeout
@@ -94,6 +95,7 @@ def wait_for_x(display, timeout=10):
         except OSError:
             pass
         time.sleep(0.05)
+    raise RuntimeError("the X server at %s did not answer in %d s" % (display, timeout))
 
 
 class Pty:

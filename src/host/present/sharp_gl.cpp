@@ -176,6 +176,7 @@ void sharp_gl::stop() {
   if (columns_) gl.glDeleteTextures(1, &columns_);
   if (repeat_.id) gl.glDeleteProgram(repeat_.id);
   repeat_ = {};
+  repeat_failed_ = false;
   columns_ = 0;
   columns_known_ = false;
   column_scaler_.resize(0, 0);
@@ -214,9 +215,11 @@ void sharp_gl::lay_out(look_program& program, const box& picture, int out_h, boo
 // use; false if that program cannot be had.
 bool sharp_gl::draw_columns(const uint32_t* frame, const std::vector<pixel_area>& changed,
                             int height) {
+  if (repeat_failed_) return false;
   if (!repeat_.id) {
     std::string why;
-    if (!link(repeat_, repeat_fragment_shader, why, repeat_vertex_shader)) return false;
+    repeat_failed_ = !link(repeat_, repeat_fragment_shader, why, repeat_vertex_shader);
+    if (repeat_failed_) return false;
     gl.glUniform1i(gl.glGetUniformLocation(repeat_.id, "frame"), columns_unit);
     columns_ = make_texture(GL_TEXTURE0 + columns_unit, GL_NEAREST);
     gl.glActiveTexture(GL_TEXTURE0);

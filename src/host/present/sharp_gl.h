@@ -15,8 +15,10 @@ namespace host {
 
 // The window's picture drawn by OpenGL in one textured pass (sharp_shader.h, or crt_shader.h for
 // the CRT look): only the 320 x 200 frame is uploaded, and the GPU's work a frame is one quad the
-// size of the picture and the clear of the bars. Runs in the window's OpenGL context, which is
-// current around every call.
+// size of the picture and the clear of the bars. A sharp picture whose columns are whole blocks
+// is drawn as its rows, 320 columns wide, made by the CPU scaler where the frame changed and
+// stretched across by a plain fetch. Runs in the window's OpenGL context, which is current around
+// every call.
 class sharp_gl {
  public:
   // Loads the functions of the context current now; false with the reason.
@@ -62,6 +64,7 @@ class sharp_gl {
   std::vector<uint32_t> column_pixels_;
   GLuint columns_ = 0;
   bool columns_known_ = false;  // false: made whole at the next draw
+  bool repeat_failed_ = false;  // its shaders did not link: the one pass always
 };
 
 }  // namespace host
