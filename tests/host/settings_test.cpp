@@ -33,13 +33,16 @@ TEST(settings, defaults_without_variables) {
   EXPECT_EQ(s.terminal, terminal_kind::automatic);
   EXPECT_EQ(s.look, picture_look::automatic);
   EXPECT_EQ(s.rate_kept, refresh_rate::dos);
+  EXPECT_FALSE(s.gl_shader_only);
 }
 
 TEST(settings, good_values) {
-  env = {{"INTRO_DISPLAY", "headless"},   {"INTRO_SCALE", "16"},        {"INTRO_CLOCK", "virtual"},
-         {"INTRO_KEYS", "enter@0 x@700"}, {"INTRO_DUMP", "a.dump"},     {"INTRO_STATS", "1"},
-         {"INTRO_CONSOLE", "dos"},        {"INTRO_RECORD_RATE", "all"}, {"INTRO_TERMINAL", "sixel"},
-         {"INTRO_LOOK", "crt"},           {"INTRO_RATE", "display"}};
+  env = {{"INTRO_DISPLAY", "headless"}, {"INTRO_SCALE", "16"},
+         {"INTRO_CLOCK", "virtual"},    {"INTRO_KEYS", "enter@0 x@700"},
+         {"INTRO_DUMP", "a.dump"},      {"INTRO_STATS", "1"},
+         {"INTRO_CONSOLE", "dos"},      {"INTRO_RECORD_RATE", "all"},
+         {"INTRO_TERMINAL", "sixel"},   {"INTRO_LOOK", "crt"},
+         {"INTRO_RATE", "display"},     {"INTRO_GL_SCALING", "shader"}};
   settings s;
   ASSERT_FALSE(parse_settings(lookup, s));
   EXPECT_EQ(s.display, display_kind::headless);
@@ -53,6 +56,7 @@ TEST(settings, good_values) {
   EXPECT_EQ(s.terminal, terminal_kind::sixel);
   EXPECT_EQ(s.look, picture_look::crt);
   EXPECT_EQ(s.rate_kept, refresh_rate::display);
+  EXPECT_TRUE(s.gl_shader_only);
 }
 
 TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
@@ -82,6 +86,7 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
       {"INTRO_TERMINAL", "iterm", "auto, blocks, sixel or kitty"},
       {"INTRO_LOOK", "CRT", "auto, sharp or crt"},
       {"INTRO_RATE", "60", "dos or display"},
+      {"INTRO_GL_SCALING", "gpu", "auto or shader"},
   };
   for (const Case& c : cases) {
     env = {{c.variable, c.value}};

@@ -115,3 +115,35 @@ TEST(window_path, an_opengl_context_is_made_only_where_it_can_be_the_gpu_path) {
     EXPECT_EQ(gl_worth_asking(f), c.ask) << c.driver << " / " << c.framebuffer << " / " << c.device;
   }
 }
+
+// The GPU path's way for a picture: on a software rasteriser that blits, the CPU's picture
+// copied; rows stretched wherever the sharp columns are whole blocks otherwise; the shader where
+// neither, or where it was asked for and the rows cannot be stretched.
+TEST(window_path, the_gpu_path_draws_by_the_cheapest_way_the_picture_allows) {
+  struct way_case {
+    int width;
+    bool crt;
+    gl_facts gl;
+    gl_way way;
+  };
+  const gl_facts gpu{false, true, false}, software{true, true, false}, no_blit{true, false, false},
+      shader_asked{true, true, true};
+  const way_case cases[] = {
+      {640, false, gpu, gl_way::rows_stretched},
+      {1440, false, gpu, gl_way::shader},
+      {1280, true, gpu, gl_way::shader},  // the CRT's stripes are the output's columns
+      {640, false, software, gl_way::picture_copied},
+      {1440, false, software, gl_way::picture_copied},
+      {2880, true, software, gl_way::picture_copied},
+      {1280, false, no_blit, gl_way::rows_stretched},
+      {1440, false, no_blit, gl_way::picture_copied},
+      {1280, false, shader_asked, gl_way::rows_stretched},
+      {1440, false, shader_asked, gl_way::shader},
+      {1280, true, shader_asked, gl_way::shader},
+      {319, false, software, gl_way::picture_copied},
+  };
+  for (const way_case& c : cases)
+    EXPECT_EQ(choose_gl_way(c.width, c.crt, c.gl), c.way)
+        << c.width << (c.crt ? " crt" : " sharp") << (c.gl.software ? " software" : " gpu")
+        << (c.gl.blits ? " blits" : "") << (c.gl.shader_only ? " shader only" : "");
+}

@@ -143,11 +143,12 @@ class SamePicture(XvfbTest):
     """The GPU way (OpenGL, here on Mesa's software rasteriser) and the window-surface way show the
     same picture, pixel for pixel within the rounding of a linear blend."""
 
-    def shots(self, tmp, pic, renderer, sizes, look="auto"):
+    def shots(self, tmp, pic, renderer, sizes, look="auto", gl_scaling="auto"):
         """The viewer showing `pic` with SDL_RENDER_DRIVER=`renderer`, photographed at each size;
         returns (RGB bytes per size, the stats line)."""
         env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2",
-                          INTRO_STATS="1", SDL_RENDER_DRIVER=renderer, INTRO_LOOK=look)
+                          INTRO_STATS="1", SDL_RENDER_DRIVER=renderer, INTRO_LOOK=look,
+                          INTRO_GL_SCALING=gl_scaling)
         env.pop("SDL_FRAMEBUFFER_ACCELERATION", None)
         if renderer == "opengl":
             # Mesa's OpenGL driver keeps a few bytes it never frees and is unloaded before a
@@ -188,8 +189,10 @@ class SamePicture(XvfbTest):
         return pictures, err.decode()
 
     def test_the_gpu_and_the_window_surface_show_the_same_picture(self):
-        # Whole multiples across (the GPU then stretches rows the CPU made), with bars above and
-        # below too; then seams both ways, then a window taller than 4:3.
+        # Whole multiples across, with bars above and below too; then seams both ways, then a
+        # window taller than 4:3. On a software rasteriser the GPU path copies the CPU's picture;
+        # with the shader asked for, it stretches rows the CPU made at whole multiples and draws
+        # by the shader at the others.
         self.same_picture([(640, 480), (640, 560), (500, 375), (420, 300), (400, 500)], "sharp")
 
     def test_both_ways_show_the_same_crt_look(self):
@@ -206,16 +209,19 @@ class SamePicture(XvfbTest):
             self.assertIn("window surface", stats)
             self.assertIn(look + " look", stats.lower())
             gpu, stats = self.shots(tmp, pic, "opengl", sizes, look)
-            if "OpenGL scaling" not in stats:
+            if "OpenGL" not in stats:
                 self.skipTest("no OpenGL renderer here: " + stats)
-            for (w, h), a, b in zip(sizes, surface, gpu):
-                worst = max(abs(p - q) for p, q in zip(a, b))
-                self.assertLessEqual(worst, 2, "at %dx%d" % (w, h))
+            shader, stats = self.shots(tmp, pic, "opengl", sizes, look, gl_scaling="shader")
+            self.assertIn("OpenGL scaling on the GPU", stats)
+            for (w, h), a, b, c in zip(sizes, surface, gpu, shader):
+                for way, picture in (("auto", b), ("shader", c)):
+                    worst = max(abs(p - q) for p, q in zip(a, picture))
+                    self.assertLessEqual(worst, 2, "%s at %dx%d" % (way, w, h))
                 # Not both black: the picture is there, bars and all.
                 self.assertGreater(sum(1 for i in range(0, len(a), 3) if a[i + 2] > 0), w * h // 4)
                 # Every pixel of the picture has some light: the lit box is the picture, the
                 # largest 4:3 box, with the bars split evenly on both sides.
-                for name, rgb in (("surface", a), ("gpu", b)):
+                for name, rgb in (("surface", a), ("gpu", b), ("shader", c)):
                     lit = [(i // 3 % w, i // 3 // w) for i in range(0, len(rgb), 3)
                            if rgb[i] or rgb[i + 1] or rgb[i + 2]]
                     left, right = min(x for x, _ in lit), max(x for x, _ in lit)

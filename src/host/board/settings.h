@@ -52,6 +52,8 @@ struct settings {
   terminal_kind terminal = terminal_kind::automatic;  // INTRO_TERMINAL
   picture_look look = picture_look::automatic;        // INTRO_LOOK
   refresh_rate rate_kept = refresh_rate::dos;         // INTRO_RATE
+  // INTRO_GL_SCALING=shader: the window's OpenGL draws by its shader even on a software rasteriser
+  bool gl_shader_only = false;
 };
 
 }  // namespace host

@@ -209,6 +209,9 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
 
   if (auto e = parse_choice(lookup, "INTRO_RATE", {"dos", "display"}, chosen)) return e;
   if (chosen >= 0) out.rate_kept = refresh_rate(chosen);
+
+  if (auto e = parse_choice(lookup, "INTRO_GL_SCALING", {"auto", "shader"}, chosen)) return e;
+  if (chosen >= 0) out.gl_shader_only = chosen == 1;
   return std::nullopt;
 }
 

@@ -74,7 +74,7 @@ constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at sc
 class window_presenter final : public presenter {
  public:
   window_presenter(const settings& s, const char* title)
-      : scale_(s.scale), title_(title), drawing_(s.look), rate_(s.rate_kept) {}
+      : scale_(s.scale), title_(title), drawing_(s.look, s.gl_shader_only), rate_(s.rate_kept) {}
   ~window_presenter() override { close(); }
 
   void open() override {

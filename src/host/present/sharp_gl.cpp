@@ -56,9 +56,19 @@ namespace host {
 
 namespace {
 
+// OpenGL 3.0's framebuffer objects, where the driver has them: the CPU's picture copied by a blit.
+#define SHARP_GL_BLIT_FUNCTIONS(X)                             \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)               \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)               \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus) \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)         \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)     \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)
+
 struct gl_functions {
 #define SHARP_GL_MEMBER(type, name) type name = nullptr;
   SHARP_GL_FUNCTIONS(SHARP_GL_MEMBER)
+  SHARP_GL_BLIT_FUNCTIONS(SHARP_GL_MEMBER)
 #undef SHARP_GL_MEMBER
 };
 
@@ -74,13 +84,23 @@ bool load_functions(std::string& why) {
   }
   SHARP_GL_FUNCTIONS(SHARP_GL_LOAD)
 #undef SHARP_GL_LOAD
+#define SHARP_GL_LOAD_IF_THERE(type, name) \
+  gl.name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));
+  SHARP_GL_BLIT_FUNCTIONS(SHARP_GL_LOAD_IF_THERE)
+#undef SHARP_GL_LOAD_IF_THERE
   return true;
+}
+
+bool blits() {
+#define SHARP_GL_THERE(type, name) gl.name&&
+  return SHARP_GL_BLIT_FUNCTIONS(SHARP_GL_THERE) true;
+#undef SHARP_GL_THERE
 }
 
 constexpr const char* shader_prelude = "#version 120\n";
 constexpr GLuint corner_attribute = 0;
 constexpr GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};  // a triangle strip over the viewport
-constexpr GLint columns_unit = 2;  // the picture's rows, 320 columns; 0 the frame, 1 the CRT's
+constexpr GLint cpu_unit = 2;  // the rows or picture made by the CPU; 0 the frame, 1 the CRT's
 
 }  // namespace
 
@@ -98,7 +118,12 @@ bool sharp_gl::compile(GLenum kind, const char* body, GLuint& shader, std::strin
   return false;
 }
 
-bool sharp_gl::load(std::string& why) { return load_functions(why); }
+bool sharp_gl::load(std::string& why) {
+  if (!load_functions(why)) return false;
+  facts_.software = software_rasteriser(renderer()) != nullptr;
+  facts_.blits = blits();
+  return true;
+}
 
 bool sharp_gl::link(look_program& program, const char* fragment_text, std::string& why,
                     const char* vertex_text) {
@@ -173,13 +198,15 @@ bool sharp_gl::start(bool crt, std::string& why) {
 
 void sharp_gl::stop() {
   if (corners_) gl.glDeleteBuffers(1, &corners_);
-  if (columns_) gl.glDeleteTextures(1, &columns_);
+  if (cpu_framebuffer_) gl.glDeleteFramebuffers(1, &cpu_framebuffer_);
+  cpu_framebuffer_ = 0;
+  if (cpu_texture_) gl.glDeleteTextures(1, &cpu_texture_);
   if (repeat_.id) gl.glDeleteProgram(repeat_.id);
   repeat_ = {};
   repeat_failed_ = false;
-  columns_ = 0;
-  columns_known_ = false;
-  column_scaler_.resize(0, 0);
+  cpu_texture_ = 0;
+  cpu_known_ = false;
+  cpu_scaler_.resize(0, 0, picture_look::sharp);
   if (texture_) gl.glDeleteTextures(1, &texture_);
   if (rows_) gl.glDeleteTextures(1, &rows_);
   for (look_program& p : looks_) {
@@ -211,52 +238,91 @@ void sharp_gl::lay_out(look_program& program, const box& picture, int out_h, boo
   gl.glActiveTexture(GL_TEXTURE0);
 }
 
-// The rows scaled where the frame changed, the texture brought up to date, the repeat program in
-// use; false if that program cannot be had.
-bool sharp_gl::draw_columns(const uint32_t* frame, const std::vector<pixel_area>& changed,
-                            int height) {
+// The rows or the picture scaled where the frame changed, the texture brought up to date, the
+// repeat program in use; false if that program cannot be had.
+bool sharp_gl::draw_on_cpu(const uint32_t* frame, const std::vector<pixel_area>& changed,
+                           const box& picture, bool crt, gl_way taken) {
   if (repeat_failed_) return false;
   if (!repeat_.id) {
     std::string why;
     repeat_failed_ = !link(repeat_, repeat_fragment_shader, why, repeat_vertex_shader);
     if (repeat_failed_) return false;
-    gl.glUniform1i(gl.glGetUniformLocation(repeat_.id, "frame"), columns_unit);
-    columns_ = make_texture(GL_TEXTURE0 + columns_unit, GL_NEAREST);
+    gl.glUniform1i(gl.glGetUniformLocation(repeat_.id, "frame"), cpu_unit);
+    cpu_texture_ = make_texture(GL_TEXTURE0 + cpu_unit, GL_NEAREST);
     gl.glActiveTexture(GL_TEXTURE0);
   }
   gl.glUseProgram(repeat_.id);
-  gl.glActiveTexture(GL_TEXTURE0 + columns_unit);
-  if (column_scaler_.height() != height) {
-    column_scaler_.resize(screen_width, height);
-    column_pixels_.assign(size_t(screen_width) * size_t(height), 0);
-    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, screen_width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+  gl.glActiveTexture(GL_TEXTURE0 + cpu_unit);
+  int width = taken == gl_way::rows_stretched ? screen_width : picture.w;
+  if (cpu_scaler_.width() != width || cpu_scaler_.height() != picture.h || cpu_crt_ != crt) {
+    cpu_scaler_.resize(width, picture.h, crt ? picture_look::crt : picture_look::sharp);
+    cpu_crt_ = crt;
+    cpu_pixels_.assign(size_t(width) * size_t(picture.h), 0);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, picture.h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                     nullptr);
-    columns_known_ = false;
+    cpu_known_ = false;
+    if (taken == gl_way::picture_copied) attach_framebuffer();
   }
-  int top = height, bottom = 0;
-  for (const pixel_area& source : columns_known_ ? changed : composed_frame::whole()) {
-    pixel_area out = column_scaler_.covering(source);
+  int top = picture.h, bottom = 0;
+  for (const pixel_area& source : cpu_known_ ? changed : composed_frame::whole()) {
+    pixel_area out = cpu_scaler_.covering(source);
     if (out.empty()) continue;
-    column_scaler_.scale(frame, out, column_pixels_.data(), screen_width);
+    cpu_scaler_.scale(frame, out, cpu_pixels_.data(), width);
     top = std::min(top, out.y);
     bottom = std::max(bottom, out.y + out.h);
+    if (width != screen_width) upload(out);
   }
-  columns_known_ = true;
-  // The rows from the first changed to the last, in one upload (the texture's rows from the top,
-  // as the repeat shader reads them).
-  if (bottom > top)
-    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, screen_width, bottom - top, GL_BGRA,
-                       GL_UNSIGNED_BYTE, column_pixels_.data() + size_t(top) * screen_width);
+  cpu_known_ = true;
+  // Rows 320 wide go up from the first changed to the last in one upload; a whole picture's
+  // changes (a star, a glyph) are small in its width, each its own.
+  if (width == screen_width && bottom > top) upload({0, top, width, bottom - top});
   gl.glActiveTexture(GL_TEXTURE0);
   return true;
 }
 
+// The copied picture's texture as a framebuffer to blit from; none where the driver cannot.
+void sharp_gl::attach_framebuffer() {
+  if (!blits()) return;
+  if (!cpu_framebuffer_) gl.glGenFramebuffers(1, &cpu_framebuffer_);
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, cpu_framebuffer_);
+  gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cpu_texture_,
+                            0);
+  if (gl.glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    gl.glDeleteFramebuffers(1, &cpu_framebuffer_);
+    cpu_framebuffer_ = 0;
+  }
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+// The copied picture into the window's picture box. The texture's first row is the picture's
+// top and the window's rows count from the bottom: the blit turns it over, which in the window's
+// memory (top row first) is a straight copy, a software rasteriser's memcpy.
+bool sharp_gl::blit_picture(const box& picture, int out_h) {
+  if (!cpu_framebuffer_) return false;
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, cpu_framebuffer_);
+  int top = out_h - picture.y;
+  gl.glBlitFramebuffer(0, 0, picture.w, picture.h, picture.x, top, picture.x + picture.w,
+                       top - picture.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return true;
+}
+
+// An area of cpu_pixels_ into the texture bound (its rows from the top, as the repeat shader
+// reads them).
+void sharp_gl::upload(pixel_area area) {
+  int width = cpu_scaler_.width();
+  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+  gl.glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.w, area.h, GL_BGRA, GL_UNSIGNED_BYTE,
+                     cpu_pixels_.data() + size_t(area.y) * size_t(width) + size_t(area.x));
+  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
 void sharp_gl::draw(const uint32_t* frame, const std::vector<pixel_area>& changed,
                     const box& picture, int out_w, int out_h, bool crt) {
-  // Whole blocks across: the rows by the CPU scaler, and a plain stretch of them.
-  bool columns = stretches_rows(picture.w, crt) && draw_columns(frame, changed, picture.h);
-  if (!columns) {
-    columns_known_ = false;  // the frames drawn meanwhile are not in it
+  gl_way taken = way_for(picture.w, crt);
+  if (taken == gl_way::shader || !draw_on_cpu(frame, changed, picture, crt, taken)) {
+    taken = gl_way::shader;
+    cpu_known_ = false;  // the frames drawn meanwhile are not in it
     look_program& program = looks_[crt];
     if (!program.id) {
       std::string why;
@@ -274,6 +340,7 @@ void sharp_gl::draw(const uint32_t* frame, const std::vector<pixel_area>& change
   }
   gl.glViewport(0, 0, out_w, out_h);
   gl.glClear(GL_COLOR_BUFFER_BIT);
+  if (taken == gl_way::picture_copied && blit_picture(picture, out_h)) return;
   gl.glViewport(picture.x, out_h - picture.y - picture.h, picture.w, picture.h);
   gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

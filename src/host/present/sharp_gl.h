@@ -7,20 +7,22 @@
 #include <vector>
 
 #include "host/vga.h"
+#include "picture/crt_look.h"
 #include "picture/fit.h"
 #include "picture/sharp_scale.h"
 #include "present/sharp_shader.h"
+#include "present/window_path.h"
 
 namespace host {
 
-// The window's picture drawn by OpenGL in one textured pass (sharp_shader.h, or crt_shader.h for
-// the CRT look): only the 320 x 200 frame is uploaded, and the GPU's work a frame is one quad the
-// size of the picture and the clear of the bars. A sharp picture whose columns are whole blocks
-// is drawn as its rows, 320 columns wide, made by the CPU scaler where the frame changed and
-// stretched across by a plain fetch. Runs in the window's OpenGL context, which is current around
-// every call.
+// The window's picture drawn by OpenGL, one of three ways (gl_way, window_path.h). Runs in the
+// window's OpenGL context, which is current around every call.
 class sharp_gl {
  public:
+  // `shader_only`: the one pass wherever the rows cannot be stretched, even on a software
+  // rasteriser.
+  explicit sharp_gl(bool shader_only = false) { facts_.shader_only = shader_only; }
+
   // Loads the functions of the context current now; false with the reason.
   bool load(std::string& why);
   // Compiles the shaders of a look and makes the textures (after load); false with the reason.
@@ -34,8 +36,8 @@ class sharp_gl {
   void draw(const uint32_t* frame, const std::vector<pixel_area>& changed, const box& picture,
             int out_w, int out_h, bool crt);
 
-  // Whether a picture `width` pixels wide is drawn as rows made by the CPU, stretched across.
-  static bool stretches_rows(int width, bool crt) { return !crt && width % screen_width == 0; }
+  // How a picture `width` pixels wide is drawn (after load).
+  gl_way way_for(int width, bool crt) const { return choose_gl_way(width, crt, facts_); }
 
   // GL_RENDERER: "llvmpipe (LLVM 15.0.6, 256 bits)".
   std::string renderer() const;
@@ -51,20 +53,27 @@ class sharp_gl {
   bool link(look_program& program, const char* fragment, std::string& why,
             const char* vertex = sharp_vertex_shader);
   void lay_out(look_program& program, const box& picture, int out_h, bool crt);
-  bool draw_columns(const uint32_t* frame, const std::vector<pixel_area>& changed, int height);
+  bool draw_on_cpu(const uint32_t* frame, const std::vector<pixel_area>& changed,
+                   const box& picture, bool crt, gl_way taken);
+  void upload(pixel_area area);
+  void attach_framebuffer();
+  bool blit_picture(const box& picture, int out_h);
 
   look_program looks_[2];  // sharp, crt
   GLuint texture_ = 0, rows_ = 0, corners_ = 0;
   int rows_height_ = 0;  // the picture height the rows' table is for
-  // Where the picture's columns are whole blocks: its rows made 320 columns wide by the CPU (a
+  // The ways on the CPU: the rows or the picture made by the CPU scaler into `cpu_pixels_` (a
   // software rasteriser's shader costs more than the bare loop's plain copy by far, and a GPU
-  // takes the upload in its stride), in `columns_`, stretched by `repeat_`.
+  // takes the upload in its stride), uploaded into `cpu_texture_`, drawn by `repeat_`.
   look_program repeat_;
-  sharp_scaler column_scaler_;
-  std::vector<uint32_t> column_pixels_;
-  GLuint columns_ = 0;
-  bool columns_known_ = false;  // false: made whole at the next draw
+  look_scaler cpu_scaler_;
+  bool cpu_crt_ = false;  // the look cpu_scaler_ was made for
+  std::vector<uint32_t> cpu_pixels_;
+  GLuint cpu_texture_ = 0;
+  GLuint cpu_framebuffer_ = 0;  // the copied picture's texture, blitted from where it can be
+  bool cpu_known_ = false;      // false: made whole at the next draw
   bool repeat_failed_ = false;  // its shaders did not link: the one pass always
+  gl_facts facts_;
 };
 
 }  // namespace host

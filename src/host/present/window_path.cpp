@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/vga.h"
+
 namespace host {
 namespace {
 
@@ -45,12 +47,25 @@ path_choice choose_window_path(const renderer_facts& f) {
   if (!f.gpu_device) return {window_path::cpu, "no GPU device: CPU path"};
   if (!f.renderer || f.software_flag || lower(f.name) == "software")
     return {window_path::cpu, "no accelerated renderer: CPU path"};
-  std::string gl = lower(f.gl_renderer);
-  for (const char* rasteriser : software_rasterisers)
-    if (gl.find(rasteriser) != std::string::npos)
-      return {window_path::cpu, std::string("OpenGL is ") + rasteriser + ": CPU path"};
+  if (const char* rasteriser = software_rasteriser(f.gl_renderer))
+    return {window_path::cpu, std::string("OpenGL is ") + rasteriser + ": CPU path"};
   return {window_path::gpu,
           f.name + (f.gl_renderer.empty() ? "" : " on " + f.gl_renderer) + ": GPU path"};
+}
+
+const char* software_rasteriser(const std::string& gl_renderer) {
+  std::string gl = lower(gl_renderer);
+  for (const char* rasteriser : software_rasterisers)
+    if (gl.find(rasteriser) != std::string::npos) return rasteriser;
+  return nullptr;
+}
+
+gl_way choose_gl_way(int width, bool crt, const gl_facts& gl) {
+  bool whole_columns = !crt && width % screen_width == 0;
+  if (gl.shader_only) return whole_columns ? gl_way::rows_stretched : gl_way::shader;
+  // A software rasteriser's blit of the whole picture costs less than its plainest draw.
+  if (gl.software && (gl.blits || !whole_columns)) return gl_way::picture_copied;
+  return whole_columns ? gl_way::rows_stretched : gl_way::shader;
 }
 
 bool gpu_device_present() {

@@ -29,12 +29,38 @@ struct renderer_facts {
 // frames on a software rasteriser).
 bool gpu_device_present();
 
+// The software rasteriser an OpenGL GL_RENDERER names ("llvmpipe"), or nullptr (a GPU's).
+const char* software_rasteriser(const std::string& gl_renderer);
+
 struct path_choice {
   window_path path;
   std::string why;  // for the stats line: "OpenGL is llvmpipe: CPU path"
 };
 
 path_choice choose_window_path(const renderer_facts& facts);
+
+// How the GPU path draws a picture.
+enum class gl_way {
+  // One textured pass (sharp_shader.h, or crt_shader.h for the CRT look): only the 320 x 200
+  // frame is uploaded, and the GPU's work a frame is one quad the size of the picture.
+  shader,
+  // A sharp picture whose columns are whole blocks: its rows, 320 columns wide, made by the CPU
+  // scaler where the frame changed and stretched across by a plain fetch.
+  rows_stretched,
+  // On a software rasteriser, where any draw costs more than the CPU scaler: the picture made by
+  // the CPU where the frame changed, copied into the window as it is (by a blit: a memcpy there).
+  picture_copied,
+};
+
+// What the GPU path's OpenGL is and can do, and what the user asked of it.
+struct gl_facts {
+  bool software = false;     // a software rasteriser (software_rasteriser below)
+  bool blits = false;        // it has framebuffer objects and their blit (OpenGL 3.0)
+  bool shader_only = false;  // INTRO_GL_SCALING=shader: the shader where rows are not stretched
+};
+
+// The way for a picture `width` pixels wide with the CRT look or sharp.
+gl_way choose_gl_way(int width, bool crt, const gl_facts& gl);
 
 // Whether an OpenGL context is worth making to ask (from the user's hints and the device alone,
 // before there is a renderer): not where the user named the CPU path, and without a GPU device

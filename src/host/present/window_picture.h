@@ -17,14 +17,15 @@ namespace host {
 // the renderer it would use (window_path.h: a software rasteriser takes the CPU path), and then
 // by what the first second on the path costs:
 // - OpenGL (a GPU): only the 320 x 200 frame is uploaded, and one shader pass draws the sharp
-//   picture (sharp_gl.h). The CPU's work a frame does not grow with the window.
+//   picture, or the CPU makes rows that the GPU stretches (sharp_gl.h).
 // - software: the sharp scaler writes straight into the window's own surface, only where the
 //   frame changed, and only those rectangles go to the display.
 // Both show the same picture: the 4:3 shape, letterboxed in black, sharp or with the CRT look
 // (picture/crt_look.h) as the look asked for and the picture's size decide.
 class window_picture {
  public:
-  explicit window_picture(picture_look look) : look_(look) {}
+  // `gl_shader_only`: the GPU path draws by its shader even on a software rasteriser (sharp_gl).
+  window_picture(picture_look look, bool gl_shader_only) : gl_(gl_shader_only), look_(look) {}
 
   // The flags the window is to be made with: OpenGL's unless the user asked for the CPU path.
   static uint32_t window_flags();
