@@ -20,10 +20,13 @@ namespace host {
   X(decltype(&::glClear), glClear)                               \
   X(decltype(&::glClearColor), glClearColor)                     \
   X(decltype(&::glDeleteTextures), glDeleteTextures)             \
+  X(decltype(&::glDisable), glDisable)                           \
   X(decltype(&::glDrawArrays), glDrawArrays)                     \
+  X(decltype(&::glEnable), glEnable)                             \
   X(decltype(&::glGenTextures), glGenTextures)                   \
   X(decltype(&::glGetString), glGetString)                       \
   X(decltype(&::glPixelStorei), glPixelStorei)                   \
+  X(decltype(&::glScissor), glScissor)                           \
   X(decltype(&::glTexImage2D), glTexImage2D)                     \
   X(decltype(&::glTexParameteri), glTexParameteri)               \
   X(decltype(&::glTexSubImage2D), glTexSubImage2D)               \
@@ -317,6 +320,29 @@ void sharp_gl::upload(pixel_area area) {
   gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
+// Black outside the picture, which the draw or the blit covers whole. A software rasteriser
+// clears by filling memory, so only the bars are cleared there; a GPU clears the whole window
+// at no cost, and a GPU that draws in tiles then need not load what the window held.
+void sharp_gl::clear_bars(const box& picture, int out_w, int out_h) {
+  gl.glViewport(0, 0, out_w, out_h);
+  if (!facts_.software) {
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  int bottom = out_h - picture.y - picture.h;  // the picture's lowest window row
+  const box bars[] = {{0, 0, out_w, bottom},
+                      {0, out_h - picture.y, out_w, picture.y},
+                      {0, bottom, picture.x, picture.h},
+                      {picture.x + picture.w, bottom, out_w - picture.x - picture.w, picture.h}};
+  gl.glEnable(GL_SCISSOR_TEST);
+  for (const box& bar : bars) {
+    if (bar.w <= 0 || bar.h <= 0) continue;
+    gl.glScissor(bar.x, bar.y, bar.w, bar.h);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+  }
+  gl.glDisable(GL_SCISSOR_TEST);
+}
+
 void sharp_gl::draw(const uint32_t* frame, const std::vector<pixel_area>& changed,
                     const box& picture, int out_w, int out_h, bool crt) {
   gl_way taken = way_for(picture.w, crt);
@@ -338,8 +364,7 @@ void sharp_gl::draw(const uint32_t* frame, const std::vector<pixel_area>& change
     gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA,
                        GL_UNSIGNED_BYTE, frame);
   }
-  gl.glViewport(0, 0, out_w, out_h);
-  gl.glClear(GL_COLOR_BUFFER_BIT);
+  clear_bars(picture, out_w, out_h);
   if (taken == gl_way::picture_copied && blit_picture(picture, out_h)) return;
   gl.glViewport(picture.x, out_h - picture.y - picture.h, picture.w, picture.h);
   gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);

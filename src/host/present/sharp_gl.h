@@ -58,6 +58,7 @@ class sharp_gl {
   void upload(pixel_area area);
   void attach_framebuffer();
   bool blit_picture(const box& picture, int out_h);
+  void clear_bars(const box& picture, int out_w, int out_h);
 
   look_program looks_[2];  // sharp, crt
   GLuint texture_ = 0, rows_ = 0, corners_ = 0;
