@@ -8,7 +8,8 @@
 # in a window under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160 (a 4K screen in full screen):
 # as a user gets it, beside a bare SDL loop (bench/bare_loop) at the same size with SDL's software
 # renderer and with its OpenGL renderer (on Mesa's software rasteriser where there is no GPU),
-# then on the GPU path and the CPU path asked for, with the X server's CPU for each; at 1280 x 960
+# then on the GPU path (and in the way it takes on a GPU, INTRO_GL_SCALING=shader) and the CPU
+# path asked for, with the X server's CPU for each; at 1280 x 960
 # and 2880 x 2160 the CRT look beside the sharp look on each path (INTRO_LOOK); in pseudo-terminals
 # (bench/terminal.sh). Then passes per second at the
 # virtual clock beside the floor (bench/floor_loop: a pass's work with no machine behind it), and
@@ -105,6 +106,11 @@ if command -v Xvfb >/dev/null; then
       INTRO_SCALE=$1
     gpu_sharp=$ours
     echo "  the GPU path against the bare OpenGL loop: $(ratio "$ours" "$bare_gl") (goal at most 1.2)"
+    # What a GPU's ways (the rows stretched, at these sizes) cost on this OpenGL.
+    show "window $2x$3 GPU path, INTRO_GL_SCALING=shader, sharp look (Xvfb)" \
+      DISPLAY=$xvfb_display SDL_RENDER_DRIVER=opengl INTRO_GL_SCALING=shader INTRO_LOOK=sharp \
+      INTRO_DISPLAY=window INTRO_SCALE=$1
+    echo "  a GPU's way against the bare OpenGL loop: $(ratio "$ours" "$bare_gl")"
     show "window $2x$3 CPU path, SDL_RENDER_DRIVER=software, sharp look (Xvfb)" \
       DISPLAY=$xvfb_display SDL_RENDER_DRIVER=software INTRO_LOOK=sharp INTRO_DISPLAY=window \
       INTRO_SCALE=$1
