@@ -54,14 +54,21 @@ bool window_picture::attach(SDL_Window* window, std::string& why) {
 }
 
 void window_picture::describe() {
-  if (!context_)
+  if (!context_) {
     description_ = "window surface scaled on the CPU";
-  else if (gl_.way_for(picture_.w, crt()) == gl_way::rows_stretched)
-    description_ = "OpenGL scaling, the rows on the CPU, stretched across on the GPU";
-  else if (gl_.way_for(picture_.w, crt()) == gl_way::picture_copied)
-    description_ = "OpenGL drawing the picture scaled on the CPU (a software rasteriser)";
-  else
-    description_ = "OpenGL scaling on the GPU";
+  } else {
+    switch (gl_.way_for(picture_.w, crt())) {
+      case gl_way::shader:
+        description_ = "OpenGL scaling on the GPU";
+        break;
+      case gl_way::rows_stretched:
+        description_ = "OpenGL scaling, the rows on the CPU, stretched across on the GPU";
+        break;
+      case gl_way::picture_copied:
+        description_ = "OpenGL drawing the picture scaled on the CPU (a software rasteriser)";
+        break;
+    }
+  }
   description_ += std::string(crt() ? ", CRT look" : ", sharp look") + " (" + chosen_because_;
   char figures[128];
   if (trial_.second_cost_ns() > 0)
