@@ -129,6 +129,7 @@ class look_scaler {
   }
   int width() const { return crt_ ? crt_scaler_.width() : sharp_.width(); }
   int height() const { return crt_ ? crt_scaler_.height() : sharp_.height(); }
+  bool crt() const { return crt_; }
 
  private:
   bool crt_ = false;

@@ -257,9 +257,9 @@ bool sharp_gl::draw_on_cpu(const uint32_t* frame, const std::vector<pixel_area>&
   gl.glUseProgram(repeat_.id);
   gl.glActiveTexture(GL_TEXTURE0 + cpu_unit);
   int width = taken == gl_way::rows_stretched ? screen_width : picture.w;
-  if (cpu_scaler_.width() != width || cpu_scaler_.height() != picture.h || cpu_crt_ != crt) {
+  if (cpu_scaler_.width() != width || cpu_scaler_.height() != picture.h ||
+      cpu_scaler_.crt() != crt) {
     cpu_scaler_.resize(width, picture.h, crt ? picture_look::crt : picture_look::sharp);
-    cpu_crt_ = crt;
     cpu_pixels_.assign(size_t(width) * size_t(picture.h), 0);
     gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, picture.h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                     nullptr);
@@ -267,6 +267,7 @@ bool sharp_gl::draw_on_cpu(const uint32_t* frame, const std::vector<pixel_area>&
     if (taken == gl_way::picture_copied) attach_framebuffer();
   }
   int top = picture.h, bottom = 0;
+  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, width);  // the uploads' rows are cpu_pixels_'s
   for (const pixel_area& source : cpu_known_ ? changed : composed_frame::whole()) {
     pixel_area out = cpu_scaler_.covering(source);
     if (out.empty()) continue;
@@ -279,13 +280,14 @@ bool sharp_gl::draw_on_cpu(const uint32_t* frame, const std::vector<pixel_area>&
   // Rows 320 wide go up from the first changed to the last in one upload; a whole picture's
   // changes (a star, a glyph) are small in its width, each its own.
   if (width == screen_width && bottom > top) upload({0, top, width, bottom - top});
+  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   gl.glActiveTexture(GL_TEXTURE0);
   return true;
 }
 
 // The copied picture's texture as a framebuffer to blit from; none where the driver cannot.
 void sharp_gl::attach_framebuffer() {
-  if (!blits()) return;
+  if (!facts_.blits) return;
   if (!cpu_framebuffer_) gl.glGenFramebuffers(1, &cpu_framebuffer_);
   gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, cpu_framebuffer_);
   gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, cpu_texture_,
@@ -311,13 +313,11 @@ bool sharp_gl::blit_picture(const box& picture, int out_h) {
 }
 
 // An area of cpu_pixels_ into the texture bound (its rows from the top, as the repeat shader
-// reads them).
+// reads them), with the unpack row length set to its width.
 void sharp_gl::upload(pixel_area area) {
-  int width = cpu_scaler_.width();
-  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, width);
+  size_t at = size_t(area.y) * size_t(cpu_scaler_.width()) + size_t(area.x);
   gl.glTexSubImage2D(GL_TEXTURE_2D, 0, area.x, area.y, area.w, area.h, GL_BGRA, GL_UNSIGNED_BYTE,
-                     cpu_pixels_.data() + size_t(area.y) * size_t(width) + size_t(area.x));
-  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+                     cpu_pixels_.data() + at);
 }
 
 // Black outside the picture, which the draw or the blit covers whole. A software rasteriser

@@ -68,7 +68,6 @@ class sharp_gl {
   // takes the upload in its stride), uploaded into `cpu_texture_`, drawn by `repeat_`.
   look_program repeat_;
   look_scaler cpu_scaler_;
-  bool cpu_crt_ = false;  // the look cpu_scaler_ was made for
   std::vector<uint32_t> cpu_pixels_;
   GLuint cpu_texture_ = 0;
   GLuint cpu_framebuffer_ = 0;  // the copied picture's texture, blitted from where it can be

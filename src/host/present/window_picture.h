@@ -16,8 +16,8 @@ namespace host {
 // The picture in the SDL2 window, drawn one of two ways, chosen by what SDL and OpenGL report about
 // the renderer it would use (window_path.h: a software rasteriser takes the CPU path), and then
 // by what the first second on the path costs:
-// - OpenGL (a GPU): only the 320 x 200 frame is uploaded, and one shader pass draws the sharp
-//   picture, or the CPU makes rows that the GPU stretches (sharp_gl.h).
+// - OpenGL: one shader pass draws the picture from the 320 x 200 frame, or the GPU stretches rows
+//   the CPU made, or on a software rasteriser copies the picture the CPU made (sharp_gl.h).
 // - software: the sharp scaler writes straight into the window's own surface, only where the
 //   frame changed, and only those rectangles go to the display.
 // Both show the same picture: the 4:3 shape, letterboxed in black, sharp or with the CRT look
