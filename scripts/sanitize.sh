@@ -18,5 +18,4 @@ export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
 # framebuffer. Mesa's software rasteriser would otherwise load, keep a few blocks to the end and be
 # unloaded before LeakSanitizer could name it in a report.
 export SDL_FRAMEBUFFER_ACCELERATION=0
-cd build-asan
-ctest --output-on-failure -j "$(nproc)"
+scripts/run_tests.sh build-asan "$(nproc)"

@@ -4,5 +4,4 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
-cd build
-ctest --output-on-failure -j "$(nproc)"
+scripts/run_tests.sh build "$(nproc)"

@@ -51,8 +51,7 @@ case "$mode" in
     echo "serving build-web/site/ on http://127.0.0.1:8000/ (the intro: http://127.0.0.1:8000/scroller.html); Ctrl-C stops"
     exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build-web/site ;;
   --test)
-    cd build-web
-    ctest --output-on-failure -j 2 ;;
+    scripts/run_tests.sh build-web 2 ;;
   --install)
     cmake --install build-web --prefix "$2" ;;
 esac

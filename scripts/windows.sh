@@ -34,8 +34,7 @@ cmake --build build-windows -j "$(nproc)"
 
 case "$mode" in
   --test)
-    cd build-windows
-    ctest --output-on-failure -j 4 ;;
+    scripts/run_tests.sh build-windows 4 ;;
   --zip)
     cmake --build build-windows --target quorvel_windows_zip
     echo "made build-windows/quorvel-windows.zip" ;;

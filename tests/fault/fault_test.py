@@ -22,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
-from common import DUMP_BYTES, SCROLLER, environment, start_xvfb  # noqa: E402
+from common import DUMP_BYTES, SCROLLER, environment, start_xvfb, run_tests  # noqa: E402
 
 SAVEPART_FULL = os.environ["SAVEPART_FULL"]
 SANITIZED = os.environ.get("SANITIZED") == "1"
@@ -1150,4 +1150,4 @@ def tearDownModule():
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

@@ -299,4 +299,5 @@ if __name__ == "__main__":
         offences = check(os.path.abspath(sys.argv[1]))
         print("\n".join(offences))
         sys.exit(1 if offences else 0)
-    unittest.main()
+    # QUORVEL_TESTS names tests to run alone, as in the program tests (common.run_tests).
+    unittest.main(argv=sys.argv + os.environ.get("QUORVEL_TESTS", "").split())

@@ -8,8 +8,8 @@ import tempfile
 import time
 import unittest
 
-from common import (SCROLLER, dump_rgb, environment, first_difference, run, scripted_show,
-                    start_xvfb)
+from common import (SCROLLER, dump_rgb, environment, first_difference, run, run_tests,
+                    scripted_show, start_xvfb)
 
 GIFDUMP = os.environ["GIFDUMP"]
 
@@ -159,28 +159,22 @@ class WindowScreenshot(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="1",
                               SDL_RENDER_DRIVER="software", SDL_FRAMEBUFFER_ACCELERATION="0")
-            # Under a full machine's load Xlib has once been refused by a new server that had
-            # answered a greeting: a program that found no display is started again.
-            for attempt in range(3):
-                proc = subprocess.Popen([SCROLLER], cwd=tmp, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-                self.addCleanup(proc.kill)
-                proc.stdin.write(b"\r")
-                proc.stdin.flush()
-                for _ in range(200):
-                    ids = x("xdotool", "search", "--pid", str(proc.pid), "--name",
-                            "^quorvel$").stdout.split()
-                    if ids or proc.poll() is not None:
-                        break
-                    time.sleep(0.1)
-                if ids:
+            proc = subprocess.Popen([SCROLLER], cwd=tmp, stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+            self.addCleanup(proc.kill)
+            proc.stdin.write(b"\r")
+            proc.stdin.flush()
+            ids = []
+            for _ in range(200):
+                ids = x("xdotool", "search", "--pid", str(proc.pid), "--name",
+                        "^quorvel$").stdout.split()
+                if ids or proc.poll() is not None:
                     break
+                time.sleep(0.1)
+            if not ids:
                 proc.kill()
-                said = proc.communicate()[1]
-                if b"no display can be opened" not in said or attempt == 2:
-                    self.fail("no window named quorvel appeared (X server %s); the program said %r"
-                              % ("running" if xvfb.poll() is None else "gone", said))
-                time.sleep(1)
+                self.fail("no window named quorvel appeared (X server %s); the program said %r"
+                          % ("running" if xvfb.poll() is None else "gone", proc.communicate()[1]))
             wid = ids[0].decode()
             time.sleep(0.5)
             x("xdotool", "windowfocus", "--sync", wid)
@@ -205,4 +199,4 @@ class WindowScreenshot(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

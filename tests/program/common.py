@@ -8,8 +8,10 @@ import socket
 import struct
 import subprocess
 import tempfile
+import sys
 import termios
 import time
+import unittest
 
 SCROLLER = os.environ["SCROLLER"]
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
@@ -157,3 +159,9 @@ class Pty:
         os.close(self.slave)
         os.close(self.master)
         return self.proc.returncode, stderr
+
+
+def run_tests():
+    """unittest's main; QUORVEL_TESTS names tests to run alone (blank-separated: a class, or
+    Class.test_name), for ctest, which passes a test no arguments of its own."""
+    unittest.main(argv=sys.argv + os.environ.get("QUORVEL_TESTS", "").split())

@@ -5,7 +5,7 @@ import subprocess
 import tempfile
 import unittest
 
-from common import environment
+from common import environment, run_tests
 
 EXAMPLES = os.environ["EXAMPLES"]
 
@@ -76,4 +76,4 @@ class Examples(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

@@ -5,7 +5,7 @@ import re
 import tempfile
 import unittest
 
-from common import DUMP_BYTES, GOLDEN, SCROLLER, palette_entry, run, scripted_show
+from common import DUMP_BYTES, GOLDEN, SCROLLER, palette_entry, run, scripted_show, run_tests
 
 
 class Console(unittest.TestCase):
@@ -116,4 +116,4 @@ class Failures(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

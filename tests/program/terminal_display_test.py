@@ -7,7 +7,7 @@ import re
 import signal
 import unittest
 
-from common import SCROLLER, Pty
+from common import SCROLLER, Pty, run_tests
 
 ALTERNATE = b"\x1b[?1049h"
 NORMAL = b"\x1b[?1049l"
@@ -124,4 +124,4 @@ class TerminalDisplayTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

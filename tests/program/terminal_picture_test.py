@@ -11,7 +11,7 @@ import unittest
 import zlib
 
 import common
-from common import SCROLLER
+from common import SCROLLER, run_tests
 
 DOTS = os.environ.get("DOTS")
 EXAMPLES = os.environ.get("EXAMPLES")
@@ -260,4 +260,4 @@ class TerminalPictureTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from common import SCROLLER, Pty, environment
+from common import SCROLLER, Pty, environment, run_tests
 
 
 KEYCODES = os.environ.get("KEYCODES")
@@ -133,4 +133,4 @@ class TerminalTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

@@ -11,7 +11,7 @@ import tempfile
 import unittest
 from fractions import Fraction
 
-from common import SCROLLER, dump_rgb, environment, first_difference, run, scripted_show
+from common import SCROLLER, dump_rgb, environment, first_difference, run, scripted_show, run_tests
 
 SCALEDPSNR = os.environ["SCALEDPSNR"]
 
@@ -285,4 +285,4 @@ class Failures(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()

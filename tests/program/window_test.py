@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from common import GOLDEN, SCROLLER, environment, start_xvfb
+from common import GOLDEN, SCROLLER, environment, start_xvfb, run_tests
 
 EXAMPLES = os.environ.get("EXAMPLES", "")
 
@@ -67,22 +67,19 @@ class WindowTest(XvfbTest):
             self.assertIn("640x480", geometry)
             time.sleep(1.0)
             # Stop the program so that the window holds still while it is photographed. Entry 33
-            # passes through near-black once a cycle: photograph again if the text is too dark.
+            # is never black (red is 1 - blue, modulo 64): its darkest is one DAC step, so every
+            # pixel lit at all is ink, at whatever pass the photograph falls.
             rows = range(96, 124)
-            for _ in range(5):
-                proc.send_signal(19)  # SIGSTOP
-                time.sleep(0.2)
-                self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
-                proc.send_signal(18)  # SIGCONT
-                # Sample the 640 x 480 screenshot at the centre of every mode 13h pixel.
-                self.assertEqual(subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
-                                                 "-depth", "8", "rgb:" + sample]).returncode, 0)
-                with open(sample, "rb") as f:
-                    rgb = f.read()
-                seen = [max(rgb[3 * i:3 * i + 3]) > 24 for i in range(64000)]
-                if sum(seen[y * 320 + x] for y in rows for x in range(320)) > 500:
-                    break
-                time.sleep(0.1)
+            proc.send_signal(19)  # SIGSTOP
+            time.sleep(0.2)
+            self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+            proc.send_signal(18)  # SIGCONT
+            # Sample the 640 x 480 screenshot at the centre of every mode 13h pixel.
+            self.assertEqual(subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
+                                             "-depth", "8", "rgb:" + sample]).returncode, 0)
+            with open(sample, "rb") as f:
+                rgb = f.read()
+            seen = [any(rgb[3 * i:3 * i + 3]) for i in range(64000)]
             self.x("xdotool", "windowfocus", "--sync", wid)
             self.x("xdotool", "key", "--window", wid, "x")
             out, err = proc.communicate(timeout=20)
@@ -331,4 +328,4 @@ if __name__ == "__main__":
     if missing:
         print("skipped: missing " + " ".join(missing))
         sys.exit(SKIP)
-    unittest.main()
+    run_tests()

@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import common  # noqa: E402
-from common import start_xvfb  # noqa: E402
+from common import start_xvfb, run_tests  # noqa: E402
 
 EXE = os.environ["SCROLLER_EXE"]
 NATIVE = os.environ["NATIVE_SCROLLER"]
@@ -214,19 +214,17 @@ class Window(unittest.TestCase):
             time.sleep(2.0)
             geometry = self.x("xdotool", "getwindowgeometry", wid).stdout.decode()
             self.assertIn("640x480", geometry)
-            # The header lines' ink (entry 33, cycling) shows in the picture's top half.
-            ink = 0
-            for _ in range(10):
-                self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
-                subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
-                                "-depth", "8", "rgb:" + sample], check=True)
-                with open(sample, "rb") as f:
-                    rgb = f.read()
-                ink = sum(max(rgb[3 * i:3 * i + 3]) > 24 for i in range(96 * 320, 124 * 320))
-                if ink > 500:
-                    break
-                time.sleep(0.2)
+            # The header lines' ink (entry 33, cycling) shows in the picture's top half. The
+            # entry is never black (red is 1 - blue, modulo 64): every pixel lit at all is ink or a
+            # star, at whatever pass the photograph falls.
+            self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+            subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
+                            "-depth", "8", "rgb:" + sample], check=True)
+            with open(sample, "rb") as f:
+                rgb = f.read()
+            ink = sum(any(rgb[3 * i:3 * i + 3]) for i in range(96 * 320, 124 * 320))
             self.assertGreater(ink, 500)
+            self.assertLess(ink, 2000, "the picture's black is not black")
             self.x("xdotool", "windowfocus", "--sync", wid)
             # Alt+Enter: the whole screen (1280 x 1024); Ctrl+F12 saves the picture it shows
             # there, 4:3; Alt+Enter again: the window as it was.
@@ -252,4 +250,4 @@ class Window(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    run_tests()
