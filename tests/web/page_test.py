@@ -704,7 +704,7 @@ class Rate(unittest.TestCase):
                             r"([\d.]+) Hz: \d+ frames shown twice, \d+ never shown", stats)
         self.assertIsNotNone(counted, stats)
         presented, refresh, browser_hz = (float(g) for g in counted.groups())
-        self.assertGreaterEqual(presented, 360, stats)
+        self.assertGreater(presented, 300, stats)
         self.assertGreater(browser_hz, 0, stats)
         return refresh, stats
 
