@@ -19,6 +19,13 @@ SKIP = 77  # ctest's skip code, for machines without Xvfb and xdotool
 NEEDED = ("Xvfb", "xdotool", "import", "convert")
 
 
+def no_window(test, proc, name):
+    """Fails `test` for a program that showed no window: its status and what it said."""
+    proc.kill()
+    err = proc.communicate()[1]
+    test.fail("no %s window appeared (status %s); it said %r" % (name, proc.returncode, err))
+
+
 class XvfbTest(unittest.TestCase):
     """Tests that share one X server, and run X clients on it."""
 
@@ -162,7 +169,8 @@ class SamePicture(XvfbTest):
                 wid = ids[0].decode() if ids else None
                 break
             time.sleep(0.05)
-        self.assertIsNotNone(wid, "no viewer window appeared")
+        if wid is None:
+            no_window(self, proc, "viewer")
         pictures = []
         shot = os.path.join(tmp, renderer + ".png")
         for w, h in sizes:
@@ -272,7 +280,8 @@ class CrtScreenshot(unittest.TestCase):
                     wid = ids[0].decode() if ids else None
                     break
                 time.sleep(0.1)
-            self.assertIsNotNone(wid, "no viewer window appeared")
+            if wid is None:
+                no_window(self, proc, "viewer")
             time.sleep(3)  # the fade-in is over
             x("xdotool", "key", "--window", wid, "ctrl+F12")
             saved = []
