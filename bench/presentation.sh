@@ -66,7 +66,7 @@ bare() {  # bare WIDTH HEIGHT VAR=VALUE...: the bare loop; sets $bare and $bare_
 }
 
 start_xvfb() {
-  Xvfb -displayfd 1 -screen 0 3840x2160x24 -nolisten tcp > "$build/bench/.display" 2>/dev/null &
+  Xvfb -displayfd 1 -screen 0 3840x2160x24 -nolisten tcp -noreset > "$build/bench/.display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 50); do
     [ -s "$build/bench/.display" ] && break

@@ -27,7 +27,7 @@ proc_cpu() {  # the CPU seconds so far of the processes named $1
   echo "$total"
 }
 
-Xvfb :93 -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb :93 -screen 0 3840x2160x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
 sleep 1

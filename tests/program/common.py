@@ -63,8 +63,11 @@ def first_difference(a, b):
 def start_xvfb(screen="1280x1024"):
     """A private X server on a free display, its one screen WIDTHxHEIGHT: (process, ":N")."""
     r, w = os.pipe()
+    # -noreset: an X server resets itself whenever its last client goes (the greeting below, each
+    # xdotool run), and a client that connects while it resets is turned away.
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen + "x24",
-                             "-nolisten", "tcp"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
+                            stderr=subprocess.DEVNULL)
     os.close(w)
     # Xvfb writes the number and the line end apart, and dies if the pipe is gone in between.
     display = b""
