@@ -44,6 +44,7 @@ void clock_reset(const power_up& p) {
   is_virtual = p.config.clock == clock_kind::virtual_time;
 #ifdef __EMSCRIPTEN__
   page_frame_waits(false);
+  page_retraces_at_frames(nullptr);
 #endif
   start_ns = machine_ns();
   virtual_now = 0;
@@ -87,7 +88,7 @@ void clock_wait_until(dots t) {
   }
   int64_t target = settle(start_ns + dots_to_ns(t));
 #ifdef __EMSCRIPTEN__
-  page_sleep_until(target);
+  page_sleep_until(target, page_wait_ends_at_frame(t));
 #else
   sleep_until_ns(target);
 #endif

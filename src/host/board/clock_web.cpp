@@ -42,6 +42,14 @@ int64_t behind_ns = 0;
 constexpr int64_t most_behind_ns = 100'000'000;
 constexpr double latest_wake_ms = 100;  // after the time waited for, should no frame come
 
+// While the browser's frames are the retraces: when the next starts. The clock may run ahead of
+// the monotonic time there (behind_ns below 0), by as much as a frame came before its time; the
+// frames' mean period is the adapter's, so that stays within a few frames' unevenness. A frame
+// waited for longer than a second is a tab that draws none; its timers come once a second anyway.
+dots (*frame_retrace)() = nullptr;
+constexpr int64_t most_ahead_ns = 50'000'000;
+constexpr double latest_frame_ms = 1000;
+
 void sleep_ms(unsigned ms) {
   int64_t before = real_ns();
   emscripten_sleep(ms);
@@ -108,8 +116,15 @@ int64_t page_clock_ns() { return real_ns() - behind_ns; }
 
 void page_frame_waits(bool on) {
   frame_waits = on;
-  if (!on) behind_ns = 0;  // the clock steps up to the monotonic time
+  if (!on) behind_ns = std::min<int64_t>(behind_ns, 0);  // the clock steps up, never back
 }
+
+void page_retraces_at_frames(dots (*next_retrace)()) {
+  frame_retrace = next_retrace;
+  if (!next_retrace) behind_ns = std::min<int64_t>(behind_ns, 0);
+}
+
+bool page_wait_ends_at_frame(dots t) { return frame_retrace && t >= frame_retrace(); }
 
 void page_nap_until(int64_t ns) {
   int64_t before = real_ns(), wait = ns + behind_ns - before;
@@ -120,10 +135,19 @@ void page_nap_until(int64_t ns) {
 
 void page_wake() { page_wake_nap(); }
 
-void page_sleep_until(int64_t ns) {
+void page_sleep_until(int64_t ns, bool at_frame) {
   int64_t now = real_ns();
-  if (!frame_waits) {  // and the clock is not behind
-    int64_t wait = ns - now;
+  if (at_frame) {
+    if (ns <= now - behind_ns) return;
+    page_frame_nap(0, double(ns + behind_ns - now) / double(ns_per_ms) + latest_frame_ms);
+    int64_t woke = real_ns();
+    slept_ns += woke - now;
+    last_turn_ns = woke;
+    behind_ns = std::clamp<int64_t>(woke - ns, -most_ahead_ns, most_behind_ns);
+    return;
+  }
+  if (!frame_waits) {
+    int64_t wait = ns + behind_ns - now;
     if (wait > 0) sleep_ms(unsigned((wait + ns_per_ms - 1) / ns_per_ms));
     last_turn_ns = real_ns();
     return;

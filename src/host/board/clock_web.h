@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "board/clock.h"
+
 // Waiting in a browser page: the page's one thread belongs to the browser while the program
 // waits, so that the page is drawn and its keys and mouse are seen.
 namespace host {
@@ -17,8 +19,20 @@ int64_t page_clock_ns();
 // second beside them were as many wake-ups again. Off at power-up.
 void page_frame_waits(bool on);
 
-// Sleeps until the time `ns` (as page_clock_ns counts it).
-void page_sleep_until(int64_t ns);
+// With INTRO_RATE=display the browser's frames are the adapter's retraces: `next_retrace` gives
+// the start of the retrace to come, and a wait that reaches it ends at the browser's next frame,
+// the clock then reading the time waited for (ahead of the monotonic time, or behind it, by as
+// much as the frame came early or late). A timer ends such a wait only where no frame comes (a
+// hidden tab). So one retrace runs between two frames drawn, however unevenly they come. Off
+// (nullptr) at power-up.
+void page_retraces_at_frames(dots (*next_retrace)());
+
+// Whether a wait until `t` ends at the browser's next frame.
+bool page_wait_ends_at_frame(dots t);
+
+// Sleeps until the time `ns` (as page_clock_ns counts it); until the browser's next frame
+// instead with `at_frame` (page_retraces_at_frames).
+void page_sleep_until(int64_t ns, bool at_frame);
 
 // Sleeps until `ns` (as page_clock_ns counts it) or until page_wake, whichever comes first,
 // without spinning to the moment: a wait for a key costs the page nothing between its events.

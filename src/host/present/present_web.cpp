@@ -58,6 +58,8 @@ std::vector<pixel_area> changed;
 std::vector<uint32_t> scaled;
 std::vector<int32_t> scaled_areas;  // their count, then x, y, width, height of each
 
+dots next_retrace_start() { return refresh_start(refresh_index(clock_now()) + 1); }
+
 EM_JS(void, page_show_picture, (bool shown), { Module.quorvelPage.showPicture(shown); });
 EM_JS(void, page_hide_pointer, (bool hidden), { Module.quorvelPage.hidePointer(hidden); });
 EM_JS(void, page_dump_written, (), { Module.quorvelDumpWritten(); });
@@ -110,8 +112,12 @@ class page_presenter final : public presenter {
   void open() override {
     if (shown_) return;
     shown_ = true;
-    // At a display's rate the retraces are timed to the browser's frames already.
-    page_frame_waits(page_rate == refresh_rate::dos && !clock_is_virtual());
+    // At DOS's rate a sleeping program wakes at the browser's frames; at a display's rate the
+    // frames are the retraces.
+    bool real = !clock_is_virtual();
+    page_frame_waits(page_rate == refresh_rate::dos && real);
+    page_retraces_at_frames(page_rate == refresh_rate::display && real ? next_retrace_start
+                                                                       : nullptr);
     page_show_picture(true);
     if (!listening_) listen_to_mouse();
     listening_ = true;
@@ -135,6 +141,7 @@ class page_presenter final : public presenter {
     if (!shown_) return;
     shown_ = false;
     page_frame_waits(false);
+    page_retraces_at_frames(nullptr);
     frame_waiting = false;
     frame_painted = false;
     last_refresh_ns = 0;  // the refreshes pause with the picture
@@ -183,8 +190,9 @@ void window_shutdown() {}
 }  // namespace host
 
 // Called by the page at each of its refreshes while the picture shows, before it paints. With
-// INTRO_RATE=display the adapter's next retrace is set a quarter of a refresh after it, and the
-// refresh's period follows the browser's: one retrace between two of its refreshes.
+// INTRO_RATE=display the refreshes are the retraces (page_retraces_at_frames), and the adapter's
+// period follows the browser's, so that the program's clock keeps pace with the frames: from the
+// retrace to come on, which stays where the program waits for it.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
   using namespace host;
   constexpr int64_t longest_refresh_ns = ns_per_s / 10;  // longer is a pause, not a refresh
@@ -195,12 +203,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
   }
   last_refresh_ns = now;
   if (page_rate != refresh_rate::display || clock_is_virtual()) return;
-  // Until two refreshes have been seen, the common display's period. The program may be asleep
-  // until the retrace it last waited for: at the browser's own period that one stays close to
-  // the new one.
+  // Until two refreshes have been seen, the common display's period.
   int64_t period_ns = refresh_ns > 0 ? refresh_ns : common_display_refresh_ns;
   dots period = period_ns * ns_per_dot_den / ns_per_dot_num;
-  retime_refresh(period, clock_now() + period / 4);
+  if (period != adapter_refresh.period) retime_refresh(period, next_retrace_start());
 }
 
 // Called by the page at each of its refreshes while the picture shows: the frame to draw
