@@ -25,12 +25,15 @@ add_executable(plasma plasma.cpp)
 target_link_libraries(plasma PRIVATE quorvel::intro)
 quorvel_web_page(plasma TITLE "installed plasma" HINT "Any key ends it.")
 END
-# Emscripten's toolchain looks for packages only under its find roots: the prefix is one.
-emcmake cmake -S "$work/project" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$work/stage" -DCMAKE_FIND_ROOT_PATH="$work/stage" \
-  > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
-cmake --build "$work/build" -j 4 > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-for f in plasma.html plasma.js plasma.wasm; do
-  [ -s "$work/build/$f" ] || { echo "installed_page_test: no $f"; exit 1; }
+# Emscripten's toolchain looks for packages only under its find roots: the prefix is one. Built
+# twice: for Release, and for Debug, whose runtime checks its own assertions as the page runs.
+for type in Release Debug; do
+  emcmake cmake -S "$work/project" -B "$work/$type" -DCMAKE_BUILD_TYPE=$type \
+    -DCMAKE_PREFIX_PATH="$work/stage" -DCMAKE_FIND_ROOT_PATH="$work/stage" \
+    > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+  cmake --build "$work/$type" -j 4 > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+  for f in plasma.html plasma.js plasma.wasm; do
+    [ -s "$work/$type/$f" ] || { echo "installed_page_test: no $type/$f"; exit 1; }
+  done
 done
-echo "installed_page_test: plasma.html built on the installed package"
+echo "installed_page_test: plasma.html built on the installed package, for Release and for Debug"

@@ -516,10 +516,26 @@ class FilesAndArguments(unittest.TestCase):
 
 class Installed(unittest.TestCase):
     def test_a_page_built_on_the_installed_package_runs(self):
-        open_page("tests/web/installed/build/plasma.html", "clock=virtual&args=70")
+        open_page("tests/web/installed/Release/plasma.html", "clock=virtual&args=70")
         self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
         self.assertIn("plasma: the end", quorvel("console"))
         self.assertEqual(browser.title, "installed plasma")
+
+    def test_a_debug_build_ends_with_mains_status_and_no_error(self):
+        # A Debug build's runtime checks its assertions: at the program's end nothing may wait
+        # (the dump's commit once did, and the page ended with 134).
+        for query in ("clock=virtual&args=70&dump=1", "clock=virtual&args=70", "args=70&dump=1"):
+            with self.subTest(query=query):
+                browser.get_log("browser")  # what came before
+                open_page("tests/web/installed/Debug/plasma.html", query)
+                self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+                self.assertIn("plasma: the end", quorvel("console"))
+                if "dump=1" in query:
+                    self.assertEqual(len(quorvel("dump")), DUMP_BYTES)
+                time.sleep(0.3)
+                logged = [e["message"] for e in browser.get_log("browser")
+                          if e["level"] in ("SEVERE", "WARNING") and "favicon" not in e["message"]]
+                self.assertEqual(logged, [])
 
 
 class ScriptedMouse(unittest.TestCase):

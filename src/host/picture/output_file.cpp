@@ -14,6 +14,14 @@
 namespace host {
 namespace {
 
+// A page's files live in its memory, with no disk under them to sync; and there the runtime's
+// fsync is an asynchronous call, which the program's end cannot make.
+#ifdef __EMSCRIPTEN__
+constexpr bool files_on_disk = false;
+#else
+constexpr bool files_on_disk = true;
+#endif
+
 // The temporary files not yet renamed or removed, for remove_unfinished_outputs. A few outputs
 // are open at once at most; one past that is written without this safety net.
 constexpr int unfinished_slots = 8;
@@ -161,7 +169,8 @@ bool output_file::commit(std::string& why) {
   bool flushed = std::fflush(stream_) == 0;
   if (!flushed && write_error_ == 0) write_error_ = errno;
   // A regular file's last blocks may fail only here (a full disk on NFS, a quota).
-  if (!target_.empty() && write_error_ == 0 && fsync(fileno(stream_)) != 0 && errno != EINVAL)
+  if (files_on_disk && !target_.empty() && write_error_ == 0 && fsync(fileno(stream_)) != 0 &&
+      errno != EINVAL)
     write_error_ = errno;
   if (std::fclose(stream_) != 0 && write_error_ == 0) write_error_ = errno;
   stream_ = nullptr;
