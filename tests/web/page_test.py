@@ -708,29 +708,33 @@ class Sharp(unittest.TestCase):
 
 
 class Rate(unittest.TestCase):
-    """rate=display: one retrace between two of the browser's refreshes; rate=dos: DOS's 70.086 Hz
-    whatever the browser's rate. How many frames a browser shows twice or never depends on how
-    busy its machine is: bench/web.sh prints those figures; here only what holds at any load."""
+    """rate=display: the browser's frames are the retraces, so that no frame goes undrawn;
+    rate=dos: DOS's 70.086 Hz whatever the browser's rate. How many frames a browser shows twice
+    (none came in time) depends on how busy its machine is, and so do DOS's rate's frames never
+    shown: bench/web.sh prints those figures; here only what holds at any load."""
 
     def run_show(self, rate):
         open_page("scroller.html", "stats=1&rate=%s&keys=enter@0%%20x@360" % rate)
         self.assertEqual(wait_for_end(), 0)
         stats = quorvel("stats")
         counted = re.search(r"frames presented (\d+), refresh ([\d.]+) Hz, .* browser refresh "
-                            r"([\d.]+) Hz: \d+ frames shown twice, \d+ never shown", stats)
+                            r"([\d.]+) Hz: \d+ frames shown twice, (\d+) never shown", stats)
         self.assertIsNotNone(counted, stats)
-        presented, refresh, browser_hz = (float(g) for g in counted.groups())
+        presented, refresh, browser_hz, never = (float(g) for g in counted.groups())
         self.assertGreater(presented, 300, stats)
         self.assertGreater(browser_hz, 0, stats)
-        return refresh, stats
+        return refresh, never, stats
 
     def test_each_rate_is_kept_as_the_stats_say(self):
-        _, stats = self.run_show("display")
-        self.assertIn("; rate display", stats)
+        # The clock passes one retrace start a frame drawn: none is presented and then passed over.
+        for _ in range(3):
+            _, never, stats = self.run_show("display")
+            self.assertIn("; rate display", stats)
+            self.assertEqual(never, 0, stats)
         # The program wakes at the browser's frames and runs the retraces that came since, its
         # clock behind by as long as a wait overran: DOS's rate in its own time, every retrace
         # presented, however late the browser's frames come.
-        refresh, stats = self.run_show("dos")
+        refresh, _, stats = self.run_show("dos")
         self.assertIn("; rate dos", stats)
         self.assertAlmostEqual(refresh, 70.086, delta=1.5, msg=stats)
         self.assertIn("retraces skipped 0;", stats)

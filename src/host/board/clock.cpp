@@ -44,7 +44,7 @@ void clock_reset(const power_up& p) {
   is_virtual = p.config.clock == clock_kind::virtual_time;
 #ifdef __EMSCRIPTEN__
   page_frame_waits(false);
-  page_retraces_at_frames(nullptr);
+  clock_retraces_at_frames(nullptr);
 #endif
   start_ns = machine_ns();
   virtual_now = 0;
@@ -68,6 +68,20 @@ int64_t clock_owed_ns() {
 
 bool clock_is_virtual() { return is_virtual; }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+dots (*retrace_after)(dots) = nullptr;
+int64_t retrace_ns_after(int64_t ns) {
+  return start_ns + dots_to_ns(retrace_after(ns_to_dots(ns - start_ns)));
+}
+}  // namespace
+
+void clock_retraces_at_frames(dots (*next_retrace_after)(dots t)) {
+  retrace_after = next_retrace_after;
+  page_retraces_at_frames(next_retrace_after ? retrace_ns_after : nullptr);
+}
+#endif
+
 int64_t machine_ns() {
 #ifdef __EMSCRIPTEN__
   return page_clock_ns();
@@ -88,7 +102,7 @@ void clock_wait_until(dots t) {
   }
   int64_t target = settle(start_ns + dots_to_ns(t));
 #ifdef __EMSCRIPTEN__
-  page_sleep_until(target, page_wait_ends_at_frame(t));
+  page_sleep_until(target, page_wait_ends_at_frame(target));
 #else
   sleep_until_ns(target);
 #endif

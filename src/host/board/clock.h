@@ -52,6 +52,12 @@ int64_t real_ns();
 // the browser's frames behind it (clock_web.h). The machine's frames are timed by it.
 int64_t machine_ns();
 
+#ifdef __EMSCRIPTEN__
+// With INTRO_RATE=display in a page: the browser's frames are the retraces (clock_web.h);
+// `next_retrace_after` gives the start of the first retrace after a time. nullptr: off.
+void clock_retraces_at_frames(dots (*next_retrace_after)(dots t));
+#endif
+
 // The processor time the process has used so far, user and system, in seconds.
 double cpu_seconds();
 

@@ -42,13 +42,18 @@ int64_t behind_ns = 0;
 constexpr int64_t most_behind_ns = 100'000'000;
 constexpr double latest_wake_ms = 100;  // after the time waited for, should no frame come
 
-// While the browser's frames are the retraces: when the next starts. The clock may run ahead of
-// the monotonic time there (behind_ns below 0), by as much as a frame came before its time; the
-// frames' mean period is the adapter's, so that stays within a few frames' unevenness. A frame
-// waited for longer than a second is a tab that draws none; its timers come once a second anyway.
-dots (*frame_retrace)() = nullptr;
+// While the browser's frames are the retraces: where the next retrace starts, and whether a frame
+// came since the clock passed the last. The clock may run ahead of the monotonic time there
+// (behind_ns below 0), by as much as a frame came before its time; the frames' mean period is
+// the adapter's, so that stays within a few frames' unevenness. A frame waited for longer than a
+// second is a tab that draws none; its timers come once a second anyway.
+int64_t (*frame_retrace)(int64_t) = nullptr;
+int64_t held_at_ns = 0;  // 0 until the clock is first read
+bool frame_pending = false;
+bool held = false;
+int64_t held_since_ns = 0;
 constexpr int64_t most_ahead_ns = 50'000'000;
-constexpr double latest_frame_ms = 1000;
+constexpr int64_t latest_frame_ns = 1'000'000'000;
 
 void sleep_ms(unsigned ms) {
   int64_t before = real_ns();
@@ -91,16 +96,21 @@ EM_ASYNC_JS(void, page_nap, (unsigned ms), {
 });
 
 // A sleep that the first of the browser's frames at or after `wait_ms` from now ends (the page's
-// frame loop calls Module.quorvelFrameWake.wake), or a timer should no frame come.
-EM_ASYNC_JS(void, page_frame_nap, (double wait_ms, double latest_ms), {
-  await new Promise(function(resolve) {
+// frame loop calls Module.quorvelFrameWake.wake), or a timer should no frame come: 1 if a frame
+// ended it, 0 if the timer did.
+EM_ASYNC_JS(int, page_frame_nap, (double wait_ms, double latest_ms), {
+  return await new Promise(function(resolve) {
     var due = {at : performance.now() + wait_ms};
     due.timer = setTimeout(
-        function() { due.wake(); }, latest_ms);
+        function() {
+          Module.quorvelFrameWake = null;
+          resolve(0);
+        },
+        latest_ms);
     due.wake = function() {
       Module.quorvelFrameWake = null;
       clearTimeout(due.timer);
-      resolve();
+      resolve(1);
     };
     Module.quorvelFrameWake = due;
   });
@@ -112,19 +122,40 @@ EM_JS(void, page_wake_nap, (), {
 
 }  // namespace
 
-int64_t page_clock_ns() { return real_ns() - behind_ns; }
+int64_t page_clock_ns() {
+  int64_t now = real_ns(), clock = now - behind_ns;
+  if (!frame_retrace) return clock;
+  if (held_at_ns == 0) held_at_ns = frame_retrace(clock);
+  if (clock < held_at_ns) return clock;
+  if (frame_pending || (held && now - held_since_ns >= latest_frame_ns)) {
+    frame_pending = held = false;
+    held_at_ns = frame_retrace(held_at_ns);
+    if (clock < held_at_ns) return clock;
+  }
+  // Time stands still just short of the retrace until a frame comes.
+  behind_ns += clock - (held_at_ns - 1);
+  if (!held) held_since_ns = now;
+  held = true;
+  return held_at_ns - 1;
+}
 
 void page_frame_waits(bool on) {
   frame_waits = on;
   if (!on) behind_ns = std::min<int64_t>(behind_ns, 0);  // the clock steps up, never back
 }
 
-void page_retraces_at_frames(dots (*next_retrace)()) {
-  frame_retrace = next_retrace;
-  if (!next_retrace) behind_ns = std::min<int64_t>(behind_ns, 0);
+void page_retraces_at_frames(int64_t (*next_retrace_after)(int64_t)) {
+  frame_retrace = next_retrace_after;
+  held_at_ns = 0;
+  frame_pending = held = false;
+  if (!next_retrace_after) behind_ns = std::min<int64_t>(behind_ns, 0);
 }
 
-bool page_wait_ends_at_frame(dots t) { return frame_retrace && t >= frame_retrace(); }
+bool page_wait_ends_at_frame(int64_t ns) {
+  return frame_retrace && ns >= frame_retrace(page_clock_ns());
+}
+
+void page_frame_came() { frame_pending = true; }
 
 void page_nap_until(int64_t ns) {
   int64_t before = real_ns(), wait = ns + behind_ns - before;
@@ -138,8 +169,9 @@ void page_wake() { page_wake_nap(); }
 void page_sleep_until(int64_t ns, bool at_frame) {
   int64_t now = real_ns();
   if (at_frame) {
-    if (ns <= now - behind_ns) return;
-    page_frame_nap(0, double(ns + behind_ns - now) / double(ns_per_ms) + latest_frame_ms);
+    if (ns <= page_clock_ns()) return;
+    double latest_ms = double(ns + behind_ns - now + latest_frame_ns) / double(ns_per_ms);
+    if (!page_frame_nap(0, latest_ms)) frame_pending = true;  // a timer stands in for a frame
     int64_t woke = real_ns();
     slept_ns += woke - now;
     last_turn_ns = woke;

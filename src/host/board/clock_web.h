@@ -19,16 +19,21 @@ int64_t page_clock_ns();
 // second beside them were as many wake-ups again. Off at power-up.
 void page_frame_waits(bool on);
 
-// With INTRO_RATE=display the browser's frames are the adapter's retraces: `next_retrace` gives
-// the start of the retrace to come, and a wait that reaches it ends at the browser's next frame,
-// the clock then reading the time waited for (ahead of the monotonic time, or behind it, by as
-// much as the frame came early or late). A timer ends such a wait only where no frame comes (a
-// hidden tab). So one retrace runs between two frames drawn, however unevenly they come. Off
-// (nullptr) at power-up.
-void page_retraces_at_frames(dots (*next_retrace)());
+// With INTRO_RATE=display the browser's frames are the adapter's retraces. `next_retrace_after`
+// gives the start of the first retrace after a time (both as page_clock_ns counts). The clock
+// passes one retrace start for each of the browser's frames: reaching the next before a frame
+// came, it stands still just short of it until one does; and a wait that reaches it ends at the
+// browser's next frame, the clock then reading the time waited for (ahead of the monotonic time,
+// or behind it, as the frame came early or late). Only where no frame comes for a second (a
+// hidden tab) does a timer stand in for one. Off (nullptr) at power-up.
+void page_retraces_at_frames(int64_t (*next_retrace_after)(int64_t ns));
 
-// Whether a wait until `t` ends at the browser's next frame.
-bool page_wait_ends_at_frame(dots t);
+// Whether a wait until `ns` ends at the browser's next frame.
+bool page_wait_ends_at_frame(int64_t ns);
+
+// One of the browser's frames has been drawn (quorvel_web_paint): the frame presented next is
+// drawn at the one after.
+void page_frame_came();
 
 // Sleeps until the time `ns` (as page_clock_ns counts it); until the browser's next frame
 // instead with `at_frame` (page_retraces_at_frames).

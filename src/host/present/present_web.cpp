@@ -58,7 +58,7 @@ std::vector<pixel_area> changed;
 std::vector<uint32_t> scaled;
 std::vector<int32_t> scaled_areas;  // their count, then x, y, width, height of each
 
-dots next_retrace_start() { return refresh_start(refresh_index(clock_now()) + 1); }
+dots next_retrace_after(dots t) { return refresh_start(refresh_index(t) + 1); }
 
 EM_JS(void, page_show_picture, (bool shown), { Module.quorvelPage.showPicture(shown); });
 EM_JS(void, page_hide_pointer, (bool hidden), { Module.quorvelPage.hidePointer(hidden); });
@@ -116,8 +116,8 @@ class page_presenter final : public presenter {
     // frames are the retraces.
     bool real = !clock_is_virtual();
     page_frame_waits(page_rate == refresh_rate::dos && real);
-    page_retraces_at_frames(page_rate == refresh_rate::display && real ? next_retrace_start
-                                                                       : nullptr);
+    clock_retraces_at_frames(page_rate == refresh_rate::display && real ? next_retrace_after
+                                                                        : nullptr);
     page_show_picture(true);
     if (!listening_) listen_to_mouse();
     listening_ = true;
@@ -141,7 +141,7 @@ class page_presenter final : public presenter {
     if (!shown_) return;
     shown_ = false;
     page_frame_waits(false);
-    page_retraces_at_frames(nullptr);
+    clock_retraces_at_frames(nullptr);
     frame_waiting = false;
     frame_painted = false;
     last_refresh_ns = 0;  // the refreshes pause with the picture
@@ -190,7 +190,7 @@ void window_shutdown() {}
 }  // namespace host
 
 // Called by the page at each of its refreshes while the picture shows, before it paints. With
-// INTRO_RATE=display the refreshes are the retraces (page_retraces_at_frames), and the adapter's
+// INTRO_RATE=display the refreshes are the retraces (clock_retraces_at_frames), and the adapter's
 // period follows the browser's, so that the program's clock keeps pace with the frames: from the
 // retrace to come on, which stays where the program waits for it.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
@@ -206,7 +206,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
   // Until two refreshes have been seen, the common display's period.
   int64_t period_ns = refresh_ns > 0 ? refresh_ns : common_display_refresh_ns;
   dots period = period_ns * ns_per_dot_den / ns_per_dot_num;
-  if (period != adapter_refresh.period) retime_refresh(period, next_retrace_start());
+  if (period != adapter_refresh.period) retime_refresh(period, next_retrace_after(clock_now()));
 }
 
 // Called by the page at each of its refreshes while the picture shows: the frame to draw
@@ -214,6 +214,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
 // hold them, 0xFFBBGGRR), or null if it has been drawn.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint(bool red_low) {
   using namespace host;
+  page_frame_came();  // what comes now is drawn at the next: one retrace may start before it
   if (!frame_waiting) {
     if (frame_painted) ++shown_twice;
     return nullptr;
