@@ -593,19 +593,25 @@ class FaultTest(unittest.TestCase):
         its refresh and its memory, and a key still ends it."""
         run = Run(INTRO_DISPLAY="headless", INTRO_STATS="1")
         run.show_running()
-        os.set_blocking(run.master, False)  # what the terminal does not take now is lost
-        burst = b"\033[<35;10;10M" * 300
+        # What the terminal does not take now is lost, but whole reports at a time: a report cut
+        # short would be keys of its own, and a key ends the show.
+        report = b"\033[<35;10;10M"
+        burst = report * 300
         end = time.time() + 3
         while time.time() < end:
+            os.set_blocking(run.master, False)
             try:
-                os.write(run.master, burst)
+                cut = os.write(run.master, burst) % len(report)
             except BlockingIOError:
-                pass
+                cut = 0
+            os.set_blocking(run.master, True)
+            if cut:
+                os.write(run.master, report[cut:])
             run.read_available(0)
             time.sleep(0.01)
+        self.assertIsNone(run.proc.poll(), "the show ended during the flood")
         with open("/proc/%d/status" % run.proc.pid) as f:
             rss_kb = int(re.search(r"VmRSS:\s+(\d+)", f.read()).group(1))
-        os.set_blocking(run.master, True)
         run.type(b"\033[Aq")  # a whole key sequence, then a key
         err = self.check("30,000 mouse reports a second", "show", run, 0)
         self.refresh_kept(err, rss_kb)

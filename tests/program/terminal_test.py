@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
 """The intro on a real terminal (a pseudo-terminal): raw keys, and the terminal put back as it was
 on every way out."""
+import fcntl
 import os
 import signal
+import struct
 import subprocess
+import termios
 import time
 import unittest
 
@@ -25,6 +28,10 @@ class Terminal(Pty):
 
     def type(self, keys):
         os.write(self.master, keys)
+
+    def unread(self):
+        """The bytes typed that the program has not read yet."""
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
 
     def finish(self, timeout=10):
         status, _ = super().finish(timeout)
@@ -110,9 +117,16 @@ class TerminalTest(unittest.TestCase):
         t.read_until(b"ready")
         t.type(b"\x1b")      # alone: emulated time runs past its wait at once
         time.sleep(0.2)
-        t.type(b"\x1b[")     # the rest comes 5 ms later, in real time: one key still
-        time.sleep(0.005)
+        # The rest comes in real time, once the program has read the start: within the 25 ms a
+        # terminal program gives it, one key still. Measured from the start's write, which the
+        # program's read can only follow; a machine too busy to write the rest in 20 ms may
+        # have had the start given up, and either reading is right then.
+        written = time.monotonic()
+        t.type(b"\x1b[")
+        while t.unread() and time.monotonic() - written < 1:
+            time.sleep(0.0005)
         t.type(b"A")
+        gap = time.monotonic() - written
         time.sleep(0.2)
         t.type(b"q")
         t.read_until(b"drained")
@@ -121,7 +135,8 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(status, 0)
         lines = t.output.decode().split()
         codes = [int(lines[i + 1]) for i, w in enumerate(lines) if w == "key"]
-        self.assertEqual(codes, [27, 0, 72, 113])
+        one_key, given_up = [27, 0, 72, 113], [27, 27, 91, 65, 113]
+        self.assertIn(codes, [one_key] if gap < 0.020 else [one_key, given_up], "gap %.3f s" % gap)
 
     @unittest.skipUnless(KEYCODES, "KEYCODES names the key-code program")
     def test_the_drain_loop_after_the_last_scripted_key_ends_normally(self):
