@@ -48,7 +48,7 @@ constexpr double latest_wake_ms = 100;  // after the time waited for, should no 
 // the adapter's, so that stays within a few frames' unevenness. A frame waited for longer than a
 // second is a tab that draws none; its timers come once a second anyway.
 int64_t (*frame_retrace)(int64_t) = nullptr;
-int64_t held_at_ns = 0;  // 0 until the clock is first read
+int64_t last_read_ns = 0;  // the clock as last read; 0 until it is
 bool frame_pending = false;
 bool held = false;
 int64_t held_since_ns = 0;
@@ -125,18 +125,22 @@ EM_JS(void, page_wake_nap, (), {
 int64_t page_clock_ns() {
   int64_t now = real_ns(), clock = now - behind_ns;
   if (!frame_retrace) return clock;
-  if (held_at_ns == 0) held_at_ns = frame_retrace(clock);
-  if (clock < held_at_ns) return clock;
-  if (frame_pending || (held && now - held_since_ns >= latest_frame_ns)) {
+  // The next retrace by the adapter's timing as it is now (the page retimes it as the browser's
+  // period changes).
+  int64_t next = frame_retrace(last_read_ns ? last_read_ns : clock);
+  if (clock >= next && (frame_pending || (held && now - held_since_ns >= latest_frame_ns))) {
     frame_pending = held = false;
-    held_at_ns = frame_retrace(held_at_ns);
-    if (clock < held_at_ns) return clock;
+    next = frame_retrace(next);
   }
-  // Time stands still just short of the retrace until a frame comes.
-  behind_ns += clock - (held_at_ns - 1);
-  if (!held) held_since_ns = now;
-  held = true;
-  return held_at_ns - 1;
+  if (clock >= next) {
+    // Time stands still just short of the retrace until a frame comes.
+    behind_ns += clock - (next - 1);
+    clock = next - 1;
+    if (!held) held_since_ns = now;
+    held = true;
+  }
+  last_read_ns = clock;
+  return clock;
 }
 
 void page_frame_waits(bool on) {
@@ -146,7 +150,7 @@ void page_frame_waits(bool on) {
 
 void page_retraces_at_frames(int64_t (*next_retrace_after)(int64_t)) {
   frame_retrace = next_retrace_after;
-  held_at_ns = 0;
+  last_read_ns = 0;
   frame_pending = held = false;
   if (!next_retrace_after) behind_ns = std::min<int64_t>(behind_ns, 0);
 }
