@@ -8,8 +8,8 @@ import tempfile
 import time
 import unittest
 
-from common import (SCROLLER, dump_rgb, environment, first_difference, run, run_tests,
-                    scripted_show, start_xvfb)
+from common import (SCROLLER, dump_rgb, environment, first_difference, no_window, run,
+                    run_tests, scripted_show, start_xvfb)
 
 GIFDUMP = os.environ["GIFDUMP"]
 
@@ -172,9 +172,8 @@ class WindowScreenshot(unittest.TestCase):
                     break
                 time.sleep(0.1)
             if not ids:
-                proc.kill()
-                self.fail("no window named quorvel appeared (X server %s); the program said %r"
-                          % ("running" if xvfb.poll() is None else "gone", proc.communicate()[1]))
+                no_window(self, proc, "quorvel",
+                          " (X server %s)" % ("running" if xvfb.poll() is None else "gone"))
             wid = ids[0].decode()
             time.sleep(0.5)
             x("xdotool", "windowfocus", "--sync", wid)

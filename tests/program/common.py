@@ -164,6 +164,15 @@ class Pty:
         return self.proc.returncode, stderr
 
 
+def no_window(test, proc, name, where=""):
+    """Fails `test` for a program that showed no window named `name`: its status and what it
+    said, after `where` (the X server's state, say)."""
+    proc.kill()
+    err = proc.communicate()[1]
+    test.fail("no window named %s appeared%s (status %s); it said %r"
+              % (name, where, proc.returncode, err))
+
+
 def run_tests():
     """unittest's main; QUORVEL_TESTS names tests to run alone (blank-separated: a class, or
     Class.test_name), for ctest, which passes a test no arguments of its own."""

@@ -10,20 +10,13 @@ import tempfile
 import time
 import unittest
 
-from common import GOLDEN, SCROLLER, environment, start_xvfb, run_tests
+from common import GOLDEN, SCROLLER, environment, no_window, run_tests, start_xvfb
 
 EXAMPLES = os.environ.get("EXAMPLES", "")
 
 SKIP = 77  # ctest's skip code, for machines without Xvfb and xdotool
 
 NEEDED = ("Xvfb", "xdotool", "import", "convert")
-
-
-def no_window(test, proc, name):
-    """Fails `test` for a program that showed no window: its status and what it said."""
-    proc.kill()
-    err = proc.communicate()[1]
-    test.fail("no %s window appeared (status %s); it said %r" % (name, proc.returncode, err))
 
 
 class XvfbTest(unittest.TestCase):
@@ -53,9 +46,7 @@ class WindowTest(XvfbTest):
             if proc.poll() is not None:
                 break
             time.sleep(0.1)
-        proc.kill()
-        out, err = proc.communicate()
-        self.fail("no window named quorvel appeared; the program said %r" % err)
+        no_window(self, proc, "quorvel")
 
     def test_a_key_in_the_window_ends_the_show_and_the_picture_is_the_window_bytes(self):
         with tempfile.TemporaryDirectory() as tmp:

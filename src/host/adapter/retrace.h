@@ -45,6 +45,9 @@ inline dots refresh_start(int64_t n) {
   return adapter_refresh.epoch + (n - adapter_refresh.epoch_index) * adapter_refresh.period;
 }
 
+// The start of the first refresh after the one `t` lies in.
+inline dots next_refresh_start(dots t) { return refresh_start(refresh_index(t) + 1); }
+
 // From the refresh under way on, a refresh lasts `period` (at the program's start: from the
 // first).
 void set_refresh_period(dots period);

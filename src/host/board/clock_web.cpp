@@ -50,8 +50,7 @@ constexpr double latest_wake_ms = 100;  // after the time waited for, should no 
 int64_t (*frame_retrace)(int64_t) = nullptr;
 int64_t last_read_ns = 0;  // the clock as last read; 0 until it is
 bool frame_pending = false;
-bool held = false;
-int64_t held_since_ns = 0;
+int64_t held_since_ns = 0;  // when the clock came to stand still; 0 while it runs
 constexpr int64_t most_ahead_ns = 50'000'000;
 constexpr int64_t latest_frame_ns = 1'000'000'000;
 
@@ -120,6 +119,20 @@ EM_JS(void, page_wake_nap, (), {
   if (Module.quorvelWake) Module.quorvelWake();
 });
 
+// page_frame_nap from `now` on, the time given to the browser counted: when it woke, and whether
+// a frame woke it.
+int64_t nap_till_frame(int64_t now, double wait_ms, double latest_ms, bool& by_frame) {
+  by_frame = page_frame_nap(wait_ms, latest_ms);
+  int64_t woke = real_ns();
+  slept_ns += woke - now;
+  last_turn_ns = woke;
+  return woke;
+}
+
+// Out of a way of waiting that may have set the clock behind: it steps up to the monotonic time
+// (never back, where it ran ahead).
+void clock_steps_up() { behind_ns = std::min<int64_t>(behind_ns, 0); }
+
 }  // namespace
 
 int64_t page_clock_ns() {
@@ -128,16 +141,17 @@ int64_t page_clock_ns() {
   // The next retrace by the adapter's timing as it is now (the page retimes it as the browser's
   // period changes).
   int64_t next = frame_retrace(last_read_ns ? last_read_ns : clock);
-  if (clock >= next && (frame_pending || (held && now - held_since_ns >= latest_frame_ns))) {
-    frame_pending = held = false;
+  if (clock >= next &&
+      (frame_pending || (held_since_ns && now - held_since_ns >= latest_frame_ns))) {
+    frame_pending = false;
+    held_since_ns = 0;
     next = frame_retrace(next);
   }
   if (clock >= next) {
     // Time stands still just short of the retrace until a frame comes.
     behind_ns += clock - (next - 1);
     clock = next - 1;
-    if (!held) held_since_ns = now;
-    held = true;
+    if (!held_since_ns) held_since_ns = now;
   }
   last_read_ns = clock;
   return clock;
@@ -145,14 +159,15 @@ int64_t page_clock_ns() {
 
 void page_frame_waits(bool on) {
   frame_waits = on;
-  if (!on) behind_ns = std::min<int64_t>(behind_ns, 0);  // the clock steps up, never back
+  if (!on) clock_steps_up();
 }
 
 void page_retraces_at_frames(int64_t (*next_retrace_after)(int64_t)) {
   frame_retrace = next_retrace_after;
   last_read_ns = 0;
-  frame_pending = held = false;
-  if (!next_retrace_after) behind_ns = std::min<int64_t>(behind_ns, 0);
+  frame_pending = false;
+  held_since_ns = 0;
+  if (!next_retrace_after) clock_steps_up();
 }
 
 bool page_wait_ends_at_frame(int64_t ns) {
@@ -175,10 +190,9 @@ void page_sleep_until(int64_t ns, bool at_frame) {
   if (at_frame) {
     if (ns <= page_clock_ns()) return;
     double latest_ms = double(ns + behind_ns - now + latest_frame_ns) / double(ns_per_ms);
-    if (!page_frame_nap(0, latest_ms)) frame_pending = true;  // a timer stands in for a frame
-    int64_t woke = real_ns();
-    slept_ns += woke - now;
-    last_turn_ns = woke;
+    bool by_frame;
+    int64_t woke = nap_till_frame(now, 0, latest_ms, by_frame);
+    if (!by_frame) frame_pending = true;  // a timer stands in for a frame
     behind_ns = std::clamp<int64_t>(woke - ns, -most_ahead_ns, most_behind_ns);
     return;
   }
@@ -191,10 +205,8 @@ void page_sleep_until(int64_t ns, bool at_frame) {
   if (ns <= now - behind_ns) return;
   if (ns > now) {
     double wait_ms = double(ns - now) / double(ns_per_ms);
-    page_frame_nap(wait_ms, wait_ms + latest_wake_ms);
-    int64_t woke = real_ns();
-    slept_ns += woke - now;
-    last_turn_ns = now = woke;
+    bool by_frame;
+    now = nap_till_frame(now, wait_ms, wait_ms + latest_wake_ms, by_frame);
   }
   // The clock reads `ns` now: behind the monotonic time by as long as the wait overran, at
   // most a frame while the frames come; a time already past is caught up with at once.

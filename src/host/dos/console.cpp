@@ -74,7 +74,7 @@ constexpr dots key_nap = dot_clock_hz / 4;
 // Waits for the next moment a key can arrive: the script's next frame, input on stdin or in the
 // window (looked at every refresh), or the end of the wait for the rest of a key sequence.
 void wait_for_key_event() {
-  dots next_refresh = refresh_start(refresh_index(clock_now()) + 1);
+  dots next_refresh = next_refresh_start(clock_now());
   if (keyboard_scripted()) {
     int64_t frame = keyboard_next_script_frame();
     machine_wait_until(frame >= 0 ? refresh_start(frame) : next_refresh);

@@ -51,7 +51,7 @@ void set_from_time_of_day() {
 // taken while the program polls the clock.
 void sleep_until(dots t) {
   for (dots now = clock_now(); now < t; now = clock_now()) {
-    dots step = std::min(t, refresh_start(refresh_index(now) + 1));
+    dots step = std::min(t, next_refresh_start(now));
     machine_wait_until(step);
   }
 }

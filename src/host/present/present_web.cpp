@@ -58,8 +58,6 @@ std::vector<pixel_area> changed;
 std::vector<uint32_t> scaled;
 std::vector<int32_t> scaled_areas;  // their count, then x, y, width, height of each
 
-dots next_retrace_after(dots t) { return refresh_start(refresh_index(t) + 1); }
-
 EM_JS(void, page_show_picture, (bool shown), { Module.quorvelPage.showPicture(shown); });
 EM_JS(void, page_hide_pointer, (bool hidden), { Module.quorvelPage.hidePointer(hidden); });
 EM_JS(void, page_dump_written, (), { Module.quorvelDumpWritten(); });
@@ -116,7 +114,7 @@ class page_presenter final : public presenter {
     // frames are the retraces.
     bool real = !clock_is_virtual();
     page_frame_waits(page_rate == refresh_rate::dos && real);
-    clock_retraces_at_frames(page_rate == refresh_rate::display && real ? next_retrace_after
+    clock_retraces_at_frames(page_rate == refresh_rate::display && real ? next_refresh_start
                                                                         : nullptr);
     page_show_picture(true);
     if (!listening_) listen_to_mouse();
@@ -206,7 +204,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
   // Until two refreshes have been seen, the common display's period.
   int64_t period_ns = refresh_ns > 0 ? refresh_ns : common_display_refresh_ns;
   dots period = period_ns * ns_per_dot_den / ns_per_dot_num;
-  if (period != adapter_refresh.period) retime_refresh(period, next_retrace_after(clock_now()));
+  if (period != adapter_refresh.period) retime_refresh(period, next_refresh_start(clock_now()));
 }
 
 // Called by the page at each of its refreshes while the picture shows: the frame to draw
