@@ -31,22 +31,35 @@ function(quorvel_web_host target)
   set_property(GLOBAL PROPERTY quorvel_web_js ${js})
 endfunction()
 
-# quorvel_web_page(TARGET [TITLE title] [HINT text] [SITE root] [FILES file... [DEST folder]]):
+# quorvel_web_page(TARGET [TITLE title] [DESCRIPTION text] [HINT text] [SITE root]
+#                  [FILES file... [DEST folder]]):
 # TARGET becomes NAME.js and
 # NAME.wasm beside NAME.html, a page that runs it (NAME: the target's output name), with the font
-# built in; the page takes the host's settings from its address. HINT is a line under the screen
-# saying what the program takes ("a key starts, any key ends"). SITE: the page belongs to a site
+# built in; the page takes the host's settings from its address. TITLE names the page (NAME if
+# not given), DESCRIPTION is what a search engine or a link's preview says of it. HINT is a line
+# under the screen saying what the program takes ("a key starts, any key ends"). SITE: the page belongs to a site
 # whose index.html and favicon.svg are at the relative path `root` ("./" or "../"), and links back.
 # FILES are built into the page's file system in the program's current folder (or its DEST
 # subfolder), where its DOS calls look for them; the page's ?args= are the program's arguments.
+# A text as the page holds it, in an element or an attribute's quotes.
+function(quorvel_html_text variable text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE "\"" "&quot;" text "${text}")
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
 function(quorvel_web_page target)
-  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE;HINT;SITE;DEST" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 page "" "TITLE;DESCRIPTION;HINT;SITE;DEST" "FILES")
   get_target_property(name ${target} OUTPUT_NAME)
   if(NOT name)
     set(name ${target})
   endif()
   if(NOT page_TITLE)
     set(page_TITLE ${name})
+  endif()
+  if(NOT page_DESCRIPTION)
+    set(page_DESCRIPTION "${page_TITLE}: a DOS program in 320 x 200 and 256 colours, run in the page on an emulated PC.")
   endif()
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   # em++'s JavaScript optimiser needs Debian's node modules (acorn, ...) whichever node runs it.
@@ -69,9 +82,9 @@ function(quorvel_web_page target)
   get_property(js GLOBAL PROPERTY quorvel_web_js)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${js} ${QUORVEL_FONT})
 
-  set(TITLE ${page_TITLE})
-  string(REPLACE "&" "&amp;" HINT "${page_HINT}")
-  string(REPLACE "<" "&lt;" HINT "${HINT}")
+  quorvel_html_text(TITLE "${page_TITLE}")
+  quorvel_html_text(DESCRIPTION "${page_DESCRIPTION}")
+  quorvel_html_text(HINT "${page_HINT}")
   set(ICON "data:,")  # no favicon of its own: none asked for on every load
   set(INDEX_LINK "")
   if(DEFINED page_SITE)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// In a page the keyboard is the page's: keys typed while it has the focus go into the BIOS
-// keyboard buffer as DOS gives them (an ASCII code, or 0 and the scan code of an extended key).
-// There is no standard input and no terminal to set up or restore. Alt+Enter is the page's own
-// key (canvas_web.js), and the browser keeps its own (page_keys.h).
+// In a page the keyboard is the screen's: keys typed while the screen has the focus go into the
+// BIOS keyboard buffer as DOS gives them (an ASCII code, or 0 and the scan code of an extended
+// key); on the page's other controls they stay the browser's. There is no standard input and no
+// terminal to set up or restore. Alt+Enter and Shift+Tab are the page's own keys (canvas_web.js),
+// and the browser keeps its own (page_keys.h).
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -25,13 +26,14 @@ EM_BOOL key_went_down(int, const EmscriptenKeyboardEvent* e, void*) {
 }
 
 bool listening = false;
+constexpr const char* page_screen = "#screen";
 
 }  // namespace
 
 void terminal_reset(const power_up& p) {
   // Scripted keys are the only ones: the page's keys then go to the browser.
   if (!p.program || p.config.keys_scripted || listening) return;
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, false, key_went_down);
+  emscripten_set_keydown_callback(page_screen, nullptr, false, key_went_down);
   listening = true;
 }
 

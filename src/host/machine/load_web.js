@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The page's start, before the program can run: the module is fetched with its progress shown
-// (bytes of the .wasm as they arrive: a slow link shows more than a black screen), a page opened
-// from a file says on its screen that it must be served and how, and a module that cannot be
-// loaded says why, on the screen too. Linked before Emscripten's runtime (3.1.6), whose
+// The page's start, before the program can run: the module, fetched by the page, is started; a
+// page opened from a file says on its screen that it must be served and how, and a module that
+// cannot be loaded says why, on the screen too. Linked before Emscripten's runtime (3.1.6), whose
 // instantiateWasm hook it takes.
 (function () {
   var name = Module.thisProgram;
@@ -14,10 +13,18 @@
   }
   Module.quorvelState = state;
 
+  // The page's stage, which its hint and controls follow: loading, running or ended.
+  function stage(name) {
+    var page = document.getElementById("page");
+    if (page) page.dataset.stage = name;
+  }
+  Module.quorvelStage = stage;
+
   function failed(text) {
     Module.quorvelConsole.note(text);
     state(text);
     Module.quorvelConsole.showCursor(false);
+    stage("ended");
   }
 
   if (window.location.protocol == "file:") {
@@ -28,32 +35,23 @@
     return;
   }
 
+  // The page fetched the module beside this script, counting its bytes (page.html.in).
+  function fetched(file) {
+    if (Module.quorvelWasm) return Module.quorvelWasm;
+    return fetch(file).then(function (response) {
+      if (!response.ok) throw new Error(file + ": " + response.status + " " + response.statusText);
+      return response.arrayBuffer();
+    });
+  }
+
   Module.instantiateWasm = function (imports, success) {
-    var file = name + ".wasm";
-    fetch(file).then(function (response) {
-      if (!response.ok) throw new Error(response.status + " " + response.statusText);
-      var total = Number(response.headers.get("Content-Length")) || 0;
-      var reader = response.body.getReader(), parts = [], got = 0;
-      function kb(n) { return Math.round(n / 1024) + " KB"; }
-      function read() {
-        return reader.read().then(function (chunk) {
-          if (chunk.done) return;
-          parts.push(chunk.value);
-          got += chunk.value.length;
-          state("loading " + name + ": " + kb(got) + (total ? " of " + kb(total) : ""));
-          return read();
-        });
-      }
-      return read().then(function () {
-        var bytes = new Uint8Array(got), at = 0;
-        for (var p of parts) { bytes.set(p, at); at += p.length; }
-        state("starting " + name);
-        return WebAssembly.instantiate(bytes, imports);
-      });
+    fetched(name + ".wasm").then(function (bytes) {
+      state("starting " + name);
+      return WebAssembly.instantiate(bytes, imports);
     }).then(function (result) {
       success(result.instance, result.module);
     }).catch(function (e) {
-      failed(name + " cannot start: " + file + ": " + e.message);
+      failed(name + " cannot start: " + e.message);
     });
     return {};  // the exports come through success()
   };

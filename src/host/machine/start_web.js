@@ -2,7 +2,7 @@
 // The program's start and end in the page. Its settings come from the page's address: the names
 // of the environment in lower case without INTRO_ (?clock=virtual&keys=enter@0%20x@300&stats=1),
 // and dump=1 for INTRO_DUMP, whose bytes then land in window.quorvel.dump. The exit status goes
-// to window.quorvel.exitStatus and, with a line of the page's own, onto the text screen. Linked
+// to window.quorvel.exitStatus and into the status line; one other than 0 onto the text screen. Linked
 // after Emscripten's runtime (3.1.6), whose ENV, FS, callMain, Asyncify and ExitStatus it uses.
 (function () {
   var quorvel = window.quorvel;
@@ -13,6 +13,18 @@
 
   var state = Module.quorvelState;
 
+  // What the page says of an end, in a viewer's words; a status other than 0 with the program's
+  // last message.
+  function endWords(status) {
+    if (status == 0) return "The show has ended.";
+    var lines = quorvel.stderr.split("\n").filter(function (line) { return line.trim() != ""; });
+    var said = lines.length ? ": " + lines[lines.length - 1] : "";
+    return "The show stopped with exit status " + status + said;
+  }
+
+  function runAgain() { window.location.reload(); }  // the same page, the same address
+  Module.quorvelRunAgain = runAgain;
+
   function ended(status) {
     if (quorvel.exitStatus !== null) return;
     readDump();
@@ -20,19 +32,13 @@
     if (typeof JSEvents != "undefined") JSEvents.removeAllEventListeners();
     Module.quorvelPage.stop();
     Module.quorvelConsole.showCursor(false);
-    Module.quorvelConsole.note(name + " has ended: exit status " + status);
-    state(name + " has ended: exit status " + status);
-    // Run again: the same page, the same address.
-    var bar = document.getElementById("bar");
-    if (bar && !document.getElementById("again")) {
-      var again = document.createElement("button");
-      again.id = "again";
-      again.type = "button";
-      again.textContent = "run again";
-      again.addEventListener("click", function () { window.location.reload(); });
-      bar.insertBefore(again, document.getElementById("state").nextSibling);
-    }
+    if (status != 0) Module.quorvelConsole.note("exit status " + status);
+    state(endWords(status));
+    Module.quorvelStage("ended");
   }
+
+  var again = document.getElementById("again");
+  if (again) again.addEventListener("click", runAgain);
 
   function writeError(text) {
     for (var byte of new TextEncoder().encode(text)) Module.stderr(byte);
@@ -169,6 +175,7 @@
 
   Module.onRuntimeInitialized = function () {
     state(name + " is running");
+    Module.quorvelStage("running");
     var returned = callMain(settings.args);
     if (quorvel.exitStatus !== null) return;
     if (Asyncify.currData) Asyncify.whenDone().then(endWith);

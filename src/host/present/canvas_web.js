@@ -11,7 +11,7 @@
 (function () {
   var width = 320, height = 200;
   var page = Module.quorvelPage = {};
-  var screen, box, text, canvas, gl = null, context2d = null, image = null, viewportSet = false;
+  var whole, screen, box, text, canvas, gl = null, context2d = null, image = null, viewportSet = false;
   var looks = [];  // the WebGL programs by look: 0 sharp, 1 CRT; made when first drawn
   var pictureShown = false, painting = false, ready = false, drawn = false;
   // How the picture is drawn, for the stats and a test: "webgl" or "cpu", and why.
@@ -22,6 +22,7 @@
   var softwareRasterisers = /swiftshader|llvmpipe|softpipe|swrast/i;
 
   function setUp() {
+    whole = document.getElementById("page");
     screen = document.getElementById("screen");
     box = document.getElementById("box");
     text = document.getElementById("console");
@@ -30,11 +31,16 @@
     canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
     screen.addEventListener("mousedown", function () { screen.focus(); });
     var button = document.getElementById("fullscreen");
-    // Tab is the program's; Shift+Tab from the screen reaches the full-screen button.
+    // Tab is the program's; Shift+Tab leaves the screen for the controls, while the program runs
+    // and after. After the end Enter runs the program again, as a tap does.
     screen.addEventListener("keydown", function (e) {
-      if (e.key == "Tab" && e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      var plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+      if (e.key == "Tab" && e.shiftKey && plain) {
         e.preventDefault();
         button.focus();
+      } else if (e.key == "Enter" && !e.shiftKey && plain && !e.repeat && ended()) {
+        e.preventDefault();
+        Module.quorvelRunAgain();
       }
     });
     button.addEventListener("click", function () {
@@ -48,6 +54,13 @@
         e.preventDefault();
         page.toggleFullscreen();
       }
+    });
+    // The screen's focus ring is for the keyboard's focus: a key shows it, a pointer hides it.
+    document.addEventListener("keydown", function () { whole.classList.add("keyboard"); },
+                              { capture: true });
+    ["pointerdown", "touchstart"].forEach(function (name) {
+      document.addEventListener(name, function () { whole.classList.remove("keyboard"); },
+                                { capture: true, passive: true });
     });
     // A device pixel ratio's change (zoom, another display) moves the device pixels.
     function watchRatio() {
@@ -290,7 +303,7 @@
 
   // Touch, for a phone: while the program uses the mouse a finger on the picture is the mouse with
   // its left button held; otherwise a tap on the screen is the Enter key, so that the show can be
-  // started and ended. A row of keys (Enter, Esc, the arrows) under the screen gives the keys a
+  // started, ended and run again. A row of keys (Enter, Esc, the arrows) under the screen gives the keys a
   // phone has not, shown once the page is touched (or at once on a touch screen).
   var keyRow = [["Enter", 13, 0x1C], ["Esc", 27, 0x01], ["\u2190", 0, 0x4B], ["\u2191", 0, 0x48],
                 ["\u2193", 0, 0x50], ["\u2192", 0, 0x4D]];
@@ -299,13 +312,18 @@
     return Module.calledRun && window.quorvel && window.quorvel.exitStatus === null;
   }
 
+  function ended() { return whole.dataset.stage == "ended"; }
+
+  // A key of the page's own: to the program while it runs; after the end Enter runs it again.
   function typeKey(ascii, scan) {
     if (running()) Module._quorvel_web_type(ascii, scan);
+    else if (ascii == 13 && ended()) Module.quorvelRunAgain();
   }
 
   function showKeyRow() {
     var row = document.getElementById("touchkeys");
     if (row) row.hidden = false;
+    whole.classList.add("touch");
   }
 
   function listenToTouch() {
@@ -355,9 +373,11 @@
     }, { passive: false });
   }
 
+  // The whole page goes full screen, so that a touch screen keeps its key row and the end its
+  // controls; without them the screen takes the whole display.
   page.toggleFullscreen = function () {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (screen.requestFullscreen) screen.requestFullscreen().catch(function () {});
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(function () {});
   };
 
   page.stop = function () {
