@@ -30,6 +30,8 @@ fi
 
 packages="emscripten"
 [ "$mode" = "--test" ] && packages="$packages python3 chromium chromium-driver python3-selenium imagemagick"
+# The page tests' npm packages come through npm: Debian's, where the machine has none of its own.
+[ "$mode" = "--test" ] && ! command -v npm > /dev/null && packages="$packages npm"
 # shellcheck disable=SC2086
 scripts/install.sh $packages
 

@@ -67,6 +67,10 @@ def open_page(page, query=""):
     browser.get(address + ("?" + query if query else ""))
 
 
+def has_run():
+    return browser.execute_script("return !!window.quorvel;")
+
+
 def quorvel(field):
     return browser.execute_script("return window.quorvel.%s;" % field)
 
@@ -88,6 +92,10 @@ def wait_for_end(timeout=60):
 
 def screen_text():
     return browser.find_element(By.ID, "console").text
+
+
+def state_text():
+    return browser.execute_script("return document.getElementById('state').textContent;")
 
 
 def type_keys(keys):
@@ -259,9 +267,8 @@ class TypedKeys(unittest.TestCase):
         type_keys("x")
         self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
         self.assertFalse(canvas.is_displayed())
-        shown = screen_text()
-        self.assertIn("see you on planet quorvel", shown)
-        self.assertIn("scroller has ended: exit status 0", shown)
+        self.assertIn("see you on planet quorvel", screen_text())
+        self.assertEqual(state_text(), "The show has ended.")
 
     def test_keys_reach_the_program_as_dos_gives_them(self):
         # Any key ends the show, an extended one (0, then its scan code) as well.
@@ -285,10 +292,15 @@ class Screen(unittest.TestCase):
     def test_alt_enter_is_the_pages_full_screen_key_and_the_picture_follows_the_page(self):
         canvas = start_the_show()
         ActionChains(browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
-        wait_for(lambda: browser.execute_script("return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
+        wait_for(lambda: browser.execute_script("return document.fullscreenElement && document.fullscreenElement.id;") == "page",
                  "full screen")
         time.sleep(0.2)
         self.assertIsNone(quorvel("exitStatus"), "Alt+Enter reached the program")
+        # Without a touch screen the picture has the whole display to itself.
+        self.assertEqual(browser.execute_script(
+            "var s = document.getElementById('screen');"
+            "return [s.clientWidth == window.innerWidth, s.clientHeight == window.innerHeight];"),
+            [True, True])
         ActionChains(browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
         wait_for(lambda: browser.execute_script("return document.fullscreenElement === null;"), "full screen's end")
         try:
@@ -350,7 +362,7 @@ class BrowserKeys(unittest.TestCase):
         self.assertEqual(wait_for_end(), 0)
         ActionChains(browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
         wait_for(lambda: browser.execute_script(
-            "return document.fullscreenElement && document.fullscreenElement.id;") == "screen",
+            "return document.fullscreenElement && document.fullscreenElement.id;") == "page",
             "full screen after the end")
         browser.execute_script("document.exitFullscreen();")
 
@@ -463,15 +475,27 @@ class Loading(unittest.TestCase):
         browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         try:
             open_page("scroller.html")
-            seen = set()
+            seen = []
             end = time.time() + 30
-            while time.time() < end and quorvel("console") in (None, ""):
-                text = browser.execute_script("return document.getElementById('state').textContent;")
-                if "KB" in text:
-                    seen.add(text)
+            while time.time() < end and not (quorvel("console") if has_run() else ""):
+                bar = browser.execute_script(
+                    "var p = document.querySelector('[role=progressbar]'); return p && [p.offsetWidth > 0,"
+                    " p.getAttribute('aria-valuenow'), p.getAttribute('aria-valuetext'),"
+                    " document.querySelector('#hint .loading').checkVisibility({visibilityProperty: true})];")
+                if bar and bar[0] and "KB of" in bar[2]:
+                    seen.append(bar)
                 time.sleep(0.05)
-            self.assertGreater(len(seen), 2, seen)  # it moves on as the bytes arrive
+            self.assertGreater(len({b[2] for b in seen}), 2, seen)  # it moves on as the bytes arrive
+            self.assertTrue(all(b[3] for b in seen), "the hint did not say loading")
+            # The whole is the script and the module.
+            total = sum(os.path.getsize(os.path.join(PAGES, "scroller" + e)) for e in (".js", ".wasm"))
+            self.assertTrue(all(b[2].endswith(" of %d KB" % round(total / 1024)) for b in seen), seen[-1])
+            values = [int(b[1]) for b in seen]
+            self.assertEqual(values, sorted(values))
+            self.assertLess(values[0], 50)
             wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+            self.assertFalse(browser.execute_script(
+                "return document.querySelector('[role=progressbar]').offsetWidth > 0;"), "the bar stays")
         finally:
             browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
                 "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
@@ -567,7 +591,7 @@ class Accessible(unittest.TestCase):
         attribute = lambda id_, name: browser.execute_script(
             "return document.getElementById(arguments[0]).getAttribute(arguments[1]);", id_, name)
         self.assertEqual(attribute("screen", "role"), "application")
-        self.assertEqual(attribute("screen", "aria-label"), "quorvel")
+        self.assertEqual(attribute("screen", "aria-label"), browser.title)
         self.assertEqual(attribute("console", "aria-live"), "polite")
         self.assertEqual(attribute("state", "role"), "status")
         # The status line against the page's black: 7:1 at least.
@@ -612,6 +636,256 @@ class Accessible(unittest.TestCase):
             wait_for_end()
         finally:
             browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+
+def tap_on(id_):
+    """A finger's tap on an element's middle, as a touch screen sends it."""
+    x, y = browser.execute_script(
+        "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+        "return [r.left + r.width / 2, r.top + r.height / 2];", id_)
+    for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+        browser.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+
+def as_phone(test, width, height):
+    """The browser as a phone of this size, touch and all, until the test ends."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+    browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    test.addCleanup(browser.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+    test.addCleanup(browser.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def visible(selector):
+    return browser.execute_script(
+        "var e = document.querySelector(arguments[0]);"
+        "return !!e && e.checkVisibility({visibilityProperty: true});", selector)
+
+
+def rect(id_):
+    return browser.execute_script(
+        "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+        "return [r.left, r.top, r.width, r.height];", id_)
+
+
+def mark_page():
+    """A mark on this page's window, gone once the page is loaded again."""
+    browser.execute_script("window.before = true;")
+
+
+def wait_for_the_run_again():
+    wait_for(lambda: browser.execute_script(
+        "return !window.before && !!window.quorvel && document.getElementById('page').dataset.stage"
+        " == 'running';"), "the program run again")
+
+
+def leave_full_screen():
+    browser.execute_script("if (document.fullscreenElement) document.exitFullscreen();")
+
+
+class Keyboard(unittest.TestCase):
+    """Keyboard only: every control reached and used while the program runs, and the screen no
+    trap."""
+
+    def focused(self):
+        return browser.execute_script("var e = document.activeElement; return e.id || e.tagName;")
+
+    def tab(self, shift=False):
+        chain = ActionChains(browser)
+        if shift:
+            chain.key_down(Keys.SHIFT)
+        chain.send_keys(Keys.TAB)
+        if shift:
+            chain.key_up(Keys.SHIFT)
+        chain.perform()
+        time.sleep(0.1)
+
+    def test_shift_tab_leaves_the_screen_and_tab_walks_the_controls_never_into_the_program(self):
+        self.addCleanup(leave_full_screen)
+        canvas = start_the_show()
+        time.sleep(0.3)
+        self.assertEqual(self.focused(), "screen")
+        told = browser.execute_script(
+            "return document.getElementById('screen').getAttribute('aria-describedby').split(' ')"
+            ".map(id => document.getElementById(id).textContent).join(' ');")
+        self.assertIn("Shift+Tab leaves it", told)
+        self.assertTrue(visible("#keys"), "the page does not say how to leave the screen")
+        self.tab(shift=True)
+        self.assertEqual(self.focused(), "fullscreen")
+        self.tab()
+        self.assertEqual(self.focused(), "index", "Tab on the full-screen button went elsewhere")
+        self.tab(shift=True)
+        self.tab(shift=True)
+        self.assertEqual(self.focused(), "screen")
+        # The full-screen button used by keyboard; the program has seen none of these keys.
+        self.tab(shift=True)
+        type_keys(Keys.ENTER)
+        wait_for(lambda: browser.execute_script(
+            "return !!document.fullscreenElement;"), "full screen from the button")
+        leave_full_screen()
+        self.assertIsNone(quorvel("exitStatus"), "a key on a control reached the program")
+        self.assertTrue(canvas.is_displayed())
+        # On the screen Tab is the program's: any key ends the show.
+        self.assertEqual(self.focused(), "screen")
+        self.tab()
+        self.assertEqual(wait_for_end(), 0)
+        self.assertEqual(self.focused(), "screen")
+        # After the end "run again" is the next control but one; Enter on it runs the page again.
+        self.tab()
+        self.tab()
+        self.assertEqual(self.focused(), "again")
+        mark_page()
+        type_keys(Keys.ENTER)
+        wait_for_the_run_again()
+
+
+class End(unittest.TestCase):
+    """The end as a viewer meets it: in words, with what can be done now, and nothing moving."""
+
+    def test_the_end_is_said_and_a_tap_enter_or_the_key_rows_enter_runs_it_again(self):
+        as_phone(self, 390, 844)
+        for way in ("tap", "Enter", "the key row's Enter"):
+            with self.subTest(way=way):
+                open_page("scroller.html")
+                wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+                tap_on("screen")
+                wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+                laid_out = [rect("screen"), rect("box"), rect("controls")]
+                time.sleep(0.3)
+                tap_on("screen")
+                self.assertEqual(wait_for_end(), 0)
+                self.assertEqual(state_text(), "The show has ended.")
+                self.assertTrue(visible("#hint .ended") and not visible("#hint .running"))
+                self.assertTrue(visible("#again"))
+                time.sleep(0.2)
+                self.assertEqual([rect("screen"), rect("box"), rect("controls")], laid_out,
+                                 "the page moved at the end")
+                mark_page()
+                if way == "tap":
+                    tap_on("screen")
+                elif way == "Enter":
+                    type_keys(Keys.ENTER)
+                else:
+                    enter = browser.execute_script(
+                        "return Array.from(document.querySelectorAll('#touchkeys button'))"
+                        ".findIndex(b => b.textContent == 'Enter');")
+                    browser.execute_script(
+                        "document.querySelectorAll('#touchkeys button')[arguments[0]].id = 'row-enter';", enter)
+                    tap_on("row-enter")
+                wait_for_the_run_again()
+
+    def test_an_end_with_a_status_other_than_0_says_it_with_its_message(self):
+        open_page("scroller.html", "dump=2")
+        self.assertEqual(wait_for_end(), 2)
+        self.assertEqual(state_text(),
+                         'The show stopped with exit status 2: scroller: dump="2": dump accepts 1')
+        self.assertIn("exit status 2", screen_text())
+
+
+class Phone(unittest.TestCase):
+    def test_on_its_side_the_picture_takes_the_height_and_the_controls_lie_beside_it(self):
+        as_phone(self, 844, 390)
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        tap_on("screen")
+        canvas = browser.find_element(By.ID, "canvas")
+        wait_for(canvas.is_displayed, "the show")
+        time.sleep(0.3)
+        self.assertTrue(visible("#touchkeys"))
+        left, top, width, height = rect("canvas")
+        self.assertGreaterEqual(height, 0.85 * 390, rect("canvas"))
+        controls = rect("controls")
+        self.assertGreaterEqual(controls[0], left + width - 1, (controls, rect("canvas")))
+        self.assertLessEqual(controls[1] + controls[3], 390 + 1)
+        tap_on("screen")
+        self.assertEqual(wait_for_end(), 0)
+
+    def test_in_full_screen_the_key_row_stays_and_the_end_offers_run_again_and_leave(self):
+        as_phone(self, 390, 844)
+        self.addCleanup(leave_full_screen)
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        tap_on("screen")
+        wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+        tap_on("fullscreen")
+        wait_for(lambda: browser.execute_script("return !!document.fullscreenElement;"), "full screen")
+        time.sleep(0.3)
+        self.assertTrue(visible("#touchkeys"), "no key row in full screen")
+        self.assertEqual(browser.find_element(By.ID, "fullscreen").text, "leave full screen (Alt+Enter)")
+        tap_on("screen")
+        self.assertEqual(wait_for_end(), 0)
+        self.assertTrue(visible("#again"), "no run again after the end in full screen")
+        tap_on("fullscreen")
+        wait_for(lambda: browser.execute_script("return !document.fullscreenElement;"), "full screen left")
+
+    def test_the_screens_focus_ring_is_for_the_keyboard_only(self):
+        as_phone(self, 390, 844)
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        ring = lambda: browser.execute_script(
+            "return getComputedStyle(document.getElementById('screen'), '::before').content;")
+        self.assertEqual(ring(), "none", "a ring at the load")
+        tap_on("screen")
+        self.assertEqual(ring(), "none", "a ring after a tap")
+        ActionChains(browser).key_down(Keys.SHIFT).key_up(Keys.SHIFT).perform()
+        self.assertNotEqual(ring(), "none", "no ring after a key")
+
+
+class Structure(unittest.TestCase):
+    """Each page is named, described and built of landmarks; axe-core finds no violation at any
+    stage, at a desktop's size and a phone's."""
+
+    pages = ["scroller.html", "examples/palettedemo.html", "examples/mousesketch.html"]
+
+    def axe(self):
+        if not browser.execute_script("return !!window.axe;"):
+            with open(os.environ["AXE"], encoding="utf-8") as f:
+                browser.execute_script(f.read())
+        return browser.execute_async_script(
+            "var done = arguments[arguments.length - 1];"
+            "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.help + ' at ' +"
+            " v.nodes.map(n => n.target.join(' ')).join(', '))), e => done(['axe: ' + e]));")
+
+    def test_each_page_has_its_own_title_and_description_a_main_and_a_heading(self):
+        seen = {}
+        for page in ["site/index.html"] + ["site/" + p for p in self.pages]:
+            with self.subTest(page=page):
+                open_page(page)
+                title, description, mains, headings = browser.execute_script(
+                    "var d = document.querySelector('meta[name=description]');"
+                    "return [document.title, d && d.content, document.querySelectorAll('main').length,"
+                    " document.querySelectorAll('h1').length];")
+                self.assertTrue(title and description, (title, description))
+                self.assertEqual((mains, headings), (1, 1))
+                seen[page] = (title, description)
+        self.assertEqual(len({t for t, _ in seen.values()}), len(seen), seen)
+        self.assertEqual(len({d for _, d in seen.values()}), len(seen), seen)
+
+    def test_axe_finds_no_violation_on_any_page_at_any_stage(self):
+        for size in ("desktop", "phone"):
+            if size == "phone":
+                as_phone(self, 390, 844)
+            for page in ["index.html"] + self.pages:
+                open_page("site/" + page)
+                stages = []
+                if page == "index.html":
+                    stages = [("the index", None)]
+                elif page == "scroller.html":
+                    stages = [("the greeting", None), ("the show", Keys.ENTER), ("the end", "x")]
+                else:
+                    stages = [("the show", None), ("the end", Keys.ESCAPE)]
+                for stage, key in stages:
+                    with self.subTest(size=size, page=page, stage=stage):
+                        if key:
+                            type_keys(key)
+                        if stage == "the greeting":
+                            wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+                        elif stage == "the show":
+                            wait_for(browser.find_element(By.ID, "canvas").is_displayed, "the show")
+                        elif stage == "the end":
+                            self.assertEqual(wait_for_end(), 0)
+                        time.sleep(0.2)
+                        self.assertEqual(self.axe(), [])
 
 
 class Settings(unittest.TestCase):
