@@ -24,7 +24,7 @@ for f in plasma.html plasma.js plasma.wasm; do
   [ -s "$work/build/$f" ] || { echo "own_page_test: no $f"; exit 1; }
 done
 grep -q '<title>my plasma</title>' "$work/build/plasma.html" || { echo "own_page_test: the title is not the one given"; exit 1; }
-grep -q '<script src="plasma.js">' "$work/build/plasma.html" || { echo "own_page_test: the page does not load plasma.js"; exit 1; }
+grep -q 'var script = "plasma.js"' "$work/build/plasma.html" || { echo "own_page_test: the page does not load plasma.js"; exit 1; }
 # The font's first glyph columns, as they stand in the built font, inside the module.
 start=$(head -c 48 "$work/build/quorvel/quorvel.dat")
 grep -aqF "$start" "$work/build/plasma.wasm" || { echo "own_page_test: the font is not built in"; exit 1; }
