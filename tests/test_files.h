@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -22,4 +23,26 @@ inline std::string fresh_test_folder(const std::string& prefix) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+// A folder of this test program's own in the temporary folder, removed with all it holds when
+// the program's tests have run, passed or failed. Made when a test first asks for it (listing
+// the tests makes none); asked again, the same folder.
+inline std::string test_run_folder(const std::string& prefix) {
+  struct remover : testing::Environment {
+    std::string folder;
+    explicit remover(std::string f) : folder(std::move(f)) {}
+    void TearDown() override {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static std::map<std::string, std::string> made;
+  auto known = made.find(prefix);
+  if (known != made.end()) return known->second;
+  std::string folder = testing::TempDir() + prefix + "-" + std::to_string(getpid());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  testing::AddGlobalTestEnvironment(new remover(folder));
+  return made[prefix] = folder + "/";
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "adapter/retrace.h"
 #include "board/clock.h"
 #include "host/ports.h"
@@ -58,4 +61,19 @@ TEST(bus_real_clock, frames_are_presented_while_the_ports_are_busy) {
         << (clock == clock_kind::real ? "real" : "virtual");
     EXPECT_GE(frames_presented() - before, 2) << (clock == clock_kind::real ? "real" : "virtual");
   }
+}
+
+// Time the program spent asleep or held up is no credit for the accesses after it: at the real
+// clock they take their bus time from then on.
+TEST(bus_real_clock, a_pause_is_no_credit_for_the_accesses_after_it) {
+  settings s = virtual_machine();
+  s.clock = clock_kind::real;
+  power_on(s);
+  outportb(dac_write_index, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  dots start = clock_now();
+  for (int i = 0; i < 42'000; ++i) outportb(dac_write_index, 0);
+  // As above: a millisecond forgiven at the start, one still owed at the end.
+  EXPECT_GE(clock_now() - start,
+            42'000 * port_access_ns * ns_per_dot_den / ns_per_dot_num - 2 * 25'175);
 }

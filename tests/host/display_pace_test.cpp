@@ -61,3 +61,26 @@ TEST(display_pace, without_a_display_every_frame_is_drawn_and_nothing_counted) {
   EXPECT_EQ(pace.shown_twice(), 0);
   EXPECT_EQ(pace.never_shown(), 0);
 }
+
+// A window opened again (a second mode 13h) counts its own frames only.
+TEST(display_pace, a_start_again_counts_afresh) {
+  display_pace pace;
+  pace.start(hz60_ns, dos_ns, true);
+  for (int64_t n = 0; n * dos_ns < 1'000'000'000; ++n) pace.frame(n * dos_ns);
+  ASSERT_NEAR(pace.never_shown(), 11, 1);
+  pace.start(hz60_ns, hz60_ns, true);
+  for (int64_t n = 0; n < 60; ++n) pace.frame(5'000'000'000 + n * hz60_ns);
+  EXPECT_EQ(pace.never_shown(), 0);
+  EXPECT_EQ(pace.shown_twice(), 0);
+}
+
+// A second with the window hidden is no second of frames shown twice.
+TEST(display_pace, a_pause_is_not_counted_as_frames_shown_twice) {
+  display_pace pace;
+  pace.start(hz60_ns, hz60_ns, false);
+  for (int64_t n = 0; n < 30; ++n) pace.frame(n * hz60_ns);
+  pace.pause();
+  for (int64_t n = 90; n < 120; ++n) pace.frame(n * hz60_ns);
+  EXPECT_EQ(pace.shown_twice(), 0);
+  EXPECT_EQ(pace.never_shown(), 0);
+}

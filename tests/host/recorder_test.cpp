@@ -40,8 +40,8 @@ struct screen {
 int64_t round100(int64_t r) { return std::llround(double(r) * 359200.0 / 25175000.0 * 100.0); }
 
 std::string temp_path(const char* ext) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + "recorder-" + info->name() + "-" + std::to_string(getpid()) + ext;
+  static const std::string folder = test_run_folder("recorder");
+  return folder + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ext;
 }
 
 struct gif_closer {

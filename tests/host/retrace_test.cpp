@@ -71,6 +71,21 @@ TEST_F(retrace_test, mode_set_waits_out_the_retrace_in_progress) {
   EXPECT_EQ(clock_now(), vsync_dots);
 }
 
+// The page lines the retraces up with the browser's frames: the refresh under way keeps its
+// number, and the next starts where it is told, from a dot to a period ahead.
+TEST_F(retrace_test, a_retime_keeps_the_refresh_under_way_and_starts_the_next_where_told) {
+  const dots P = refresh_period_dots;
+  clock_wait_until(3 * P + P / 2);
+  const dots now = clock_now();
+  for (dots ahead : {P / 4, dots(1), P - 1, P}) {
+    retime_refresh(P, now + ahead);
+    EXPECT_EQ(refresh_index(now), 3) << ahead;
+    EXPECT_EQ(refresh_index(now + ahead - 1), 3) << ahead;
+    EXPECT_EQ(refresh_index(now + ahead), 4) << ahead;
+    EXPECT_EQ(next_refresh_start(now), now + ahead) << ahead;
+  }
+}
+
 // A polling program held up between two reads (its process stopped): after less than a refresh
 // since the last read it is answered the edge it missed, at once; after a refresh or more it goes
 // on from now, rather than being answered every missed edge in turn, each at once.

@@ -120,6 +120,7 @@ TEST(settings, scripted_keys) {
       {"x@323216023146", false, {}},
       {"x@1000000000000", false, {}},
       {"x@99999999999999999999999", false, {}},  // past what 64 bits hold
+      {"x@18446744073709551621", false, {}},     // 2^64 + 5: 5 once 64 bits wrap
       {"x@0000000000000000000007", true, {{7, 'x', 0}}},
   };
   for (const Case& c : cases) {
@@ -159,6 +160,7 @@ TEST(settings, mouse_scripts_in_frame_order) {
       {",@1", "off the screen", {}},
       {"1,1@", "has no frame number", {}},
       {"1,1@323216023146", "names a frame past the last", {}},
+      {"1,1@18446744073709551621", "names a frame past the last", {}},
       {"0x10,1@1", "off the screen", {}},
   };
   for (const Case& c : cases) {

@@ -17,6 +17,7 @@ extern "C" {
 
 #include "host/vga.h"
 #include "machine_fixture.h"
+#include "test_files.h"
 
 using namespace host;
 
@@ -46,8 +47,8 @@ screen ramp() {
 }
 
 std::string temp_path(const char* ext) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + "video-" + info->name() + "-" + std::to_string(getpid()) + ext;
+  static const std::string folder = test_run_folder("video");
+  return folder + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ext;
 }
 
 struct decoded_video {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-// The GIF89a stream the recorder writes: giflib's encoder on Linux (gif_writer_giflib.cpp); on
+// The GIF89a stream the recorder writes: giflib's encoder on Linux (gif_writer_posix.cpp); on
 // Windows, where the cross compiler has no giflib and Windows' imaging component cannot say a
-// frame's delay or place under Wine, one of our own (gif_writer_lzw.cpp).
+// frame's delay or place under Wine, one of our own (lzw_gif_writer.cpp, gif_writer_windows.cpp).
 namespace host {
 
 struct gif_colour {
@@ -45,7 +45,11 @@ class gif_writer {
   virtual std::string error() const = 0;
 };
 
-// A writer into `to`; a write that fails shows in `to`'s error flag and `write_errno`.
+// The platform's writer into `to`; a write that fails shows in `to`'s error flag and
+// `write_errno`.
 std::unique_ptr<gif_writer> make_gif_writer(FILE* to, int& write_errno);
+
+// Our own writer, the same way.
+std::unique_ptr<gif_writer> make_lzw_gif_writer(FILE* to, int& write_errno);
 
 }  // namespace host

@@ -6,6 +6,9 @@
 // alike.
 namespace host {
 
+// The 4:3 picture at scale 1, the window's smallest: 320 pixels wide, as mode 13h, and 240 tall.
+constexpr int picture_width = 320, picture_height = picture_width * 3 / 4;
+
 struct box {
   int x, y, w, h;
 };

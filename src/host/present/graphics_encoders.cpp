@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "host/vga.h"
+#include "picture/fit.h"
 #include "present/zlib_pack.h"
 
 namespace host {
@@ -14,8 +15,7 @@ namespace {
 constexpr char sixel_start[] = "\033P0;1;0q";  // pixel aspect 1:1, unset pixels left as they are
 constexpr char string_end[] = "\033\\";
 constexpr int sixel_band = 6;
-constexpr int sixel_offset = 63;                      // '?': no pixel set
-constexpr int picture_height = screen_width * 3 / 4;  // 240: 320 wide at 4:3
+constexpr int sixel_offset = 63;  // '?': no pixel set
 
 // Kitty sends base64 in chunks of at most 4096 bytes, each its own escape sequence.
 constexpr size_t kitty_chunk = 4096;

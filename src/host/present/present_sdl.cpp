@@ -17,6 +17,7 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "host/vga.h"
+#include "picture/fit.h"
 #include "present/presenter.h"
 #include "present/window_input.h"
 #include "present/window_pace.h"
@@ -68,8 +69,6 @@ void watch_x_connection() {
   if (set_error_handler) set_error_handler(on_x_error);
   dlclose(xlib);
 }
-
-constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 
 class window_presenter final : public presenter {
  public:

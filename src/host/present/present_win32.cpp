@@ -29,7 +29,6 @@
 namespace host {
 namespace {
 
-constexpr int picture_width = 320, picture_height = 240;  // the 4:3 shape at scale 1
 constexpr wchar_t window_class[] = L"quorvel_window";
 constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
 constexpr uint32_t black = 0xFF000000;
@@ -181,7 +180,7 @@ class win32_presenter final : public presenter {
       case WM_SYSCHAR:
         // Control codes came as their keys (WM_KEYDOWN); Alt with a key is the window's menu.
         if (message == WM_CHAR && wp >= 0x20 && wp != 0x7F)
-          if (std::optional<bios_key> k = windows_typed(wchar_t(wp))) keyboard_type(*k);
+          if (std::optional<bios_key> k = windows_typed(char16_t(wp))) keyboard_type(*k);
         return true;
       case WM_MOUSEMOVE:
         if (std::optional<mouse_units> u =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The GIF stream written here, block by block as GIF89a lays it out, with the variable-width LZW
-// code of its image data: for Windows, where the cross compiler has no giflib.
+// code of its image data: Windows' writer, where the cross compiler has no giflib (built and
+// tested on Linux too, against giflib's decoder).
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -194,7 +195,7 @@ class lzw_gif_writer final : public gif_writer {
 
 }  // namespace
 
-std::unique_ptr<gif_writer> make_gif_writer(FILE* to, int& write_errno) {
+std::unique_ptr<gif_writer> make_lzw_gif_writer(FILE* to, int& write_errno) {
   return std::make_unique<lzw_gif_writer>(to, write_errno);
 }
 
