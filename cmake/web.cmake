@@ -6,7 +6,7 @@
 # keys, clock) hand the browser its turn and carry on where they were; the program is started,
 # and its end reported, by the page's own start code.
 # The page's scripts: before the runtime, then after it.
-set(QUORVEL_WEB_PRE_JS dos/console_web.js present/canvas_web.js machine/load_web.js)
+set(QUORVEL_WEB_PRE_JS dos/console_web.js present/page/canvas_web.js machine/load_web.js)
 set(QUORVEL_WEB_POST_JS machine/start_web.js)
 
 function(quorvel_web_host target)

@@ -12,7 +12,8 @@ quorvel_own_target(quorvel_picconv)
 set_target_properties(quorvel_picconv PROPERTIES OUTPUT_NAME picconv)
 if(WIN32)
   target_sources(quorvel_picconv PRIVATE ${CMAKE_CURRENT_LIST_DIR}/picconv_wic.cpp
-                 ${PROJECT_SOURCE_DIR}/src/host/picture/png_encode_stb.cpp)
+                 ${PROJECT_SOURCE_DIR}/src/host/picture/png_encode_windows.cpp
+                 ${PROJECT_SOURCE_DIR}/src/host/picture/stb_image_write_windows.cpp)
   target_include_directories(quorvel_picconv SYSTEM PRIVATE /usr/include/stb)
   target_link_libraries(quorvel_picconv PRIVATE ole32 windowscodecs uuid)
 else()
@@ -20,6 +21,6 @@ else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(imagequant REQUIRED IMPORTED_TARGET imagequant)
   target_sources(quorvel_picconv PRIVATE ${CMAKE_CURRENT_LIST_DIR}/picconv_libpng.cpp
-                 ${PROJECT_SOURCE_DIR}/src/host/picture/png_encode_libpng.cpp)
+                 ${PROJECT_SOURCE_DIR}/src/host/picture/png_encode_posix.cpp)
   target_link_libraries(quorvel_picconv PRIVATE PNG::PNG PkgConfig::imagequant)
 endif()

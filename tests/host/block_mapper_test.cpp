@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "present/block_mapper.h"
+#include "present/terminal/block_mapper.h"
 
 #include <gtest/gtest.h>
 

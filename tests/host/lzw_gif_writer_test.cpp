@@ -46,9 +46,10 @@ std::string write_gif(const std::string& path, const gif_palette& global,
   std::unique_ptr<gif_writer> gif = make_lzw_gif_writer(f, write_errno);
   bool good = gif->start(320, 200, global);
   for (const written_image& w : images) {
-    gif_image image{w.left,  w.top,         w.width,
-                    w.height, w.pixels.data(), w.delay,
-                    w.transparent, w.local.empty() ? nullptr : w.local.data(), w.colour_bits};
+    gif_image image{
+        w.left,          w.top,   w.width,       w.height,
+        w.pixels.data(), w.delay, w.transparent, w.local.empty() ? nullptr : w.local.data(),
+        w.colour_bits};
     good = good && gif->put(image);
   }
   good = gif->finish() && good;
@@ -109,8 +110,8 @@ TEST(lzw_gif_writer, giflib_decodes_every_image_as_written) {
     GraphicsControlBlock control{};
     ASSERT_EQ(DGifSavedExtensionToGCB(g.get(), n, &control), GIF_OK) << n;
     EXPECT_EQ(control.DelayTime, w.delay) << n;
-    EXPECT_EQ(control.TransparentColor, w.transparent == gif_no_transparent ? NO_TRANSPARENT_COLOR
-                                                                            : w.transparent)
+    EXPECT_EQ(control.TransparentColor,
+              w.transparent == gif_no_transparent ? NO_TRANSPARENT_COLOR : w.transparent)
         << n;
     EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT) << n;
     if (w.local.empty()) {

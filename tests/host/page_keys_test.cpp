@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "present/window_input.h"
+#include "dos/sdl_keys.h"
 
 using namespace host;
 

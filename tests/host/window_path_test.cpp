@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "present/window_path.h"
+#include "present/window/window_path.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 // What a page's keys mean to the emulated PC, as a pure function the page's key handler
 // (terminal_web.cpp) calls for every key going down: the browser's KeyboardEvent.key and its
-// modifiers to BIOS keys, as the window's keys (present/window_input) and the terminal's become.
+// modifiers to BIOS keys, as the window's keys (dos/sdl_keys) and the terminal's become.
 namespace host {
 
 enum class page_key_action {

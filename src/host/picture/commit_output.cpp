@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // An output put under its name, or the reason it could not be, said as the host says it (kept
-// apart from output_file.cpp, which the tools compile in without the rest of the host).
+// apart from output_file_*.cpp, which the tools compile in without the rest of the host).
 #include "board/messages.h"
 #include "picture/output_file.h"
 

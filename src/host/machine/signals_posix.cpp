@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "dos/terminal.h"
+#include "machine/signals.h"
+#include "picture/output_file.h"
+
+namespace host {
+namespace {
+
+volatile sig_atomic_t first_signal = 0;
+volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t stopping = 0;  // in the stop handler, restoring the terminal
+
+void handle(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = flags;
+  sigaction(sig, &sa, nullptr);
+}
+
+// No tidy way out: the terminal's modes (no byte written: output may be blocked), the unfinished
+// outputs removed, then death by `sig`.
+[[noreturn]] void die_now(int sig) {
+  terminal_restore_modes();
+  remove_unfinished_outputs();
+  raise_default(sig);
+  _exit(128 + sig);
+}
+
+void on_ending_signal(int sig) {
+  if (first_signal != 0) {
+    if (sig == SIGPIPE) return;  // the way out writing into the broken pipe once more
+    die_now(first_signal);
+  }
+  first_signal = sig;
+  alarm(grace_seconds);  // first: the restore below may block on a terminal that does not read
+  int saved_errno = errno;
+  terminal_restore();  // at once, in case the program never makes another host call
+  errno = saved_errno;
+}
+
+void on_alarm(int) {
+  if (first_signal != 0) die_now(first_signal);
+  if (stopping) terminal_give_up_writes();  // the stop goes on without the terminal's screen
+}
+
+void on_stop(int) {
+  int saved_errno = errno;
+  // The restore may block on a terminal whose output is stopped (Ctrl-S): no longer than the
+  // other ways out wait for it.
+  stopping = 1;
+  if (first_signal == 0) alarm(grace_seconds);
+  terminal_suspend();
+  if (first_signal == 0) alarm(0);
+  stopping = 0;
+  raise_default(SIGTSTP);  // stops here (unless the process group is orphaned) until SIGCONT
+  handle(SIGTSTP, on_stop, SA_RESTART);
+  continued = 1;
+  errno = saved_errno;
+}
+
+void on_continue(int) { continued = 1; }
+
+}  // namespace
+
+void raise_default(int sig) {
+  signal(sig, SIG_DFL);
+  // Inside a handler its own signal is blocked (unless SA_NODEFER): it must reach the process now.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
+
+void install_signal_handlers() {
+  // No SA_RESTART: a sleep or read ends, so that the signal is seen at once. SA_NODEFER: a second
+  // signal comes through even while the first one's handler is stuck in a write.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) handle(sig, on_ending_signal, SA_NODEFER);
+  // A write to a pipe whose reader left fails with EPIPE instead: an output's is that output's
+  // write error, the console's ends the program as SIGPIPE would (dos_links::console_broken).
+  signal(SIGPIPE, SIG_IGN);
+  handle(SIGALRM, on_alarm, SA_NODEFER);
+  // A stop is no event for the program: what it was doing goes on.
+  handle(SIGTSTP, on_stop, SA_RESTART);
+  handle(SIGCONT, on_continue, SA_RESTART);
+}
+
+void ignore_file_size_limit() {
+  // Past a file size limit (ulimit -f) a write fails with EFBIG and takes an output's own way
+  // (its name as it was, a line with the reason, exit status 4), rather than killing the program.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+int pending_signal() { return first_signal; }
+
+bool take_continued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
+void forget_signals() {
+  first_signal = 0;
+  continued = 0;
+}
+
+}  // namespace host

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "picture/output_file.h"
+
+namespace host {
+namespace {
+
+// A page's files live in its memory, with no disk under them to sync; and there the runtime's
+// fsync is an asynchronous call, which the program's end cannot make.
+#ifdef __EMSCRIPTEN__
+constexpr bool files_on_disk = false;
+#else
+constexpr bool files_on_disk = true;
+#endif
+
+// The temporary files not yet renamed or removed, for remove_unfinished_outputs. A few outputs
+// are open at once at most; one past that is written without this safety net.
+constexpr int unfinished_slots = 8;
+char unfinished[unfinished_slots][PATH_MAX];
+volatile sig_atomic_t unfinished_used[unfinished_slots];
+
+int remember_unfinished(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < unfinished_slots; ++i) {
+    if (unfinished_used[i]) continue;
+    std::memcpy(unfinished[i], path.c_str(), path.size() + 1);
+    unfinished_used[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void forget_unfinished(const std::string& path) {
+  for (int i = 0; i < unfinished_slots; ++i)
+    if (unfinished_used[i] && path == unfinished[i]) unfinished_used[i] = 0;
+}
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The extension with its dot, or "".
+std::string extension_of(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+}
+
+std::string real_path(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return "";
+  std::string r = real;
+  std::free(real);
+  return r;
+}
+
+// The file a path names, following its symbolic links, so that a file named by a link is written
+// where it lies and the link stays. A link whose target does not exist yet names that target,
+// beside the folder it lies in (which must exist); "" with errno set when it cannot be reached.
+constexpr int most_links = 40;  // as the kernel follows them
+
+std::string resolved(const std::string& path) {
+  std::string at = path;
+  for (int links = 0; links <= most_links; ++links) {
+    struct stat st;
+    if (lstat(at.c_str(), &st) != 0) {
+      if (errno != ENOENT || at == path) return at;  // a name not yet taken is written as it is
+      std::string folder = real_path(folder_of(at));
+      if (folder.empty()) return "";
+      return (folder == "/" ? "" : folder) + "/" + name_of(at);
+    }
+    if (!S_ISLNK(st.st_mode)) return at == path ? at : real_path(at);
+    std::string to(size_t(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+    ssize_t n = readlink(at.c_str(), to.data(), to.size());
+    if (n < 0) return "";
+    to.resize(size_t(n));
+    at = to[0] == '/' ? to : folder_of(at) + "/" + to;
+  }
+  errno = ELOOP;
+  return "";
+}
+
+mode_t creation_mode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool output_file::open(const std::string& path, std::string& why) {
+  discard();
+  path_ = path;
+  write_error_ = 0;
+  struct stat st;
+  bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    why = std::strerror(EISDIR);
+    return false;
+  }
+  int fd;
+  if (exists && !S_ISREG(st.st_mode)) {
+    // In place, in order. The open must not wait for a FIFO's reader; the writes may.
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      why = errno == ENXIO && S_ISFIFO(st.st_mode) ? "a FIFO that no process reads"
+                                                   : std::strerror(errno);
+      return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    written_ = path;
+    target_.clear();
+  } else {
+    if (exists && access(path.c_str(), W_OK) != 0) {  // the file's own permission still counts
+      why = std::strerror(errno);
+      return false;
+    }
+    target_ = resolved(path);
+    if (target_.empty()) {
+      why = std::string("its link's target cannot be written: ") + std::strerror(errno);
+      return false;
+    }
+    std::string name = name_of(target_), extension = extension_of(name);
+    std::string folder = folder_of(target_);
+    written_ = (folder == "/" ? "" : folder) + "/." + name + "-XXXXXX" + extension;
+    fd = mkostemps(written_.data(), int(extension.size()), O_CLOEXEC);
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    fchmod(fd, exists ? st.st_mode & 07777 : creation_mode());
+    remember_unfinished(written_);
+  }
+  stream_ = fdopen(fd, "wb");
+  if (!stream_) {
+    why = std::strerror(errno);
+    close(fd);
+    if (!target_.empty()) {
+      forget_unfinished(written_);
+      unlink(written_.c_str());
+    }
+    return false;
+  }
+  std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
+  return true;
+}
+
+bool output_file::commit(std::string& why) {
+  if (!stream_) {
+    why = "not open";
+    return false;
+  }
+  if (std::ferror(stream_) && write_error_ == 0) write_error_ = errno ? errno : EIO;
+  bool flushed = std::fflush(stream_) == 0;
+  if (!flushed && write_error_ == 0) write_error_ = errno;
+  // A regular file's last blocks may fail only here (a full disk on NFS, a quota).
+  if (files_on_disk && !target_.empty() && write_error_ == 0 && fsync(fileno(stream_)) != 0 &&
+      errno != EINVAL)
+    write_error_ = errno;
+  if (std::fclose(stream_) != 0 && write_error_ == 0) write_error_ = errno;
+  stream_ = nullptr;
+  if (write_error_ == 0 && !target_.empty() && rename(written_.c_str(), target_.c_str()) != 0)
+    write_error_ = errno;
+  if (!target_.empty()) {
+    forget_unfinished(written_);
+    if (write_error_ != 0) unlink(written_.c_str());
+  }
+  if (write_error_ != 0) why = std::strerror(write_error_);
+  return write_error_ == 0;
+}
+
+void output_file::discard() {
+  if (!stream_) return;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  if (target_.empty()) return;
+  forget_unfinished(written_);
+  unlink(written_.c_str());
+}
+
+bool regular_file_identity(const std::string& path, file_identity& id) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+  return true;
+}
+
+bool open_file_identity(int fd, file_identity& id) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  id = {uint64_t(st.st_dev), uint64_t(st.st_ino)};
+  return true;
+}
+
+bool same_file(const std::string& named_a, const std::string& named_b) {
+  if (named_a == named_b) return true;
+  // Through their links: a link to a file not yet written is that file.
+  std::string a = resolved(named_a), b = resolved(named_b);
+  if (a.empty()) a = named_a;
+  if (b.empty()) b = named_b;
+  if (a == b) return true;
+  struct stat sa, sb;
+  if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // A name not yet taken is the same as another only by folder and name.
+  if (name_of(a) != name_of(b)) return false;
+  return stat(folder_of(a).c_str(), &sa) == 0 && stat(folder_of(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void remove_unfinished_outputs() {
+  for (int i = 0; i < unfinished_slots; ++i)
+    if (unfinished_used[i]) {
+      unlink(unfinished[i]);
+      unfinished_used[i] = 0;
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: MIT
+// The show drawn into the terminal on stdout, for machines without a display. Where the terminal
+// answers that it draws pixels (kitty graphics, or sixel in its device attributes), the exact
+// frame goes out as an image scaled 4:3; elsewhere as cells of quadrant block glyphs in 24-bit
+// colour (block_mapper.h), the largest 4:3 picture the terminal holds, centred, of which only the
+// cells that changed are sent. This is the terminal's output side; its input side (raw mode, keys
+// and mouse reports on stdin) is the DOS keyboard's, in dos/terminal.h, as a PC's keyboard and
+// screen are two devices.
+//
+// The mapper is our own: chafa (libchafa 1.12) maps the same shapes, but it redraws its whole
+// canvas each call and costs, on one thread, 12.5 ms a frame at 80 x 24 and 28 ms at 120 x 40,
+// over the 14.3 ms a refresh lasts; this mapper maps a whole frame in 0.3 ms at 80 x 24 and
+// 0.8 ms at 120 x 40.
+//
+// The terminal is never waited for (terminal_writer.h): while a frame is still going out the
+// frames that fall due are dropped, and the next one sent is the newest. At the virtual clock,
+// where waiting costs the program no time, each frame waits for the one before.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/clock.h"
+#include "board/messages.h"
+#include "board/settings.h"
+#include "dos/mouse_device.h"
+#include "dos/terminal.h"
+#include "host/vga.h"
+#include "picture/fit.h"
+#include "present/presenter.h"
+#include "present/terminal/block_mapper.h"
+#include "present/terminal/graphics_encoders.h"
+#include "present/terminal/terminal_out.h"
+#include "present/terminal/terminal_writer.h"
+
+namespace host {
+namespace {
+
+// When stdout is no terminal (or one that does not know its size) and COLUMNS / LINES say nothing.
+constexpr int default_columns = 80, default_rows = 24;
+constexpr int largest_side = 9999;
+
+// Past the frame's width in cells (two quadrants a cell) a bigger picture shows nothing more.
+constexpr int widest_picture = screen_width;
+
+// A sixel image at most three times the frame across (960 x 720), whatever the terminal says.
+constexpr int most_sixel_scale = 3;
+
+// The most one frame sends. Changed cells that do not fit keep their old state and go out with the
+// next frame.
+constexpr size_t frame_bytes = 1 << 20;
+// A cell at its longest: a cursor move, both colours in one code, the glyph.
+constexpr size_t cell_bytes = 64;
+
+// The glyph of each set of ink quadrants (bit 0 upper left, 1 upper right, 2 lower left, 3 lower
+// right), in UTF-8.
+constexpr const char* glyphs[16] = {" ",
+                                    "\xE2\x96\x98",
+                                    "\xE2\x96\x9D",
+                                    "\xE2\x96\x80",
+                                    "\xE2\x96\x96",
+                                    "\xE2\x96\x8C",
+                                    "\xE2\x96\x9E",
+                                    "\xE2\x96\x9B",
+                                    "\xE2\x96\x97",
+                                    "\xE2\x96\x9A",
+                                    "\xE2\x96\x90",
+                                    "\xE2\x96\x9C",
+                                    "\xE2\x96\x84",
+                                    "\xE2\x96\x99",
+                                    "\xE2\x96\x9F",
+                                    "\xE2\x96\x88"};
+constexpr char clear_screen[] = "\033[0m\033[2J";
+
+constexpr uint32_t unknown = 0;  // no 0xFFRRGGBB colour is 0
+constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
+
+// Asked once as the display opens: kitty graphics (a 1-pixel query image, answered by kittys
+// only), the cell size in pixels, and the device attributes, which every terminal answers, last.
+constexpr char graphics_query[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[c";
+constexpr int64_t query_timeout_ns = 500'000'000;
+// At the virtual clock: how long a frame may take to go out before the next is dropped after all
+// (a terminal that reads nothing for this long is not coming back soon).
+constexpr int64_t virtual_wait_ns = 10'000'000'000;
+// How long the display waits for the terminal as it closes, for the last frame.
+constexpr int64_t close_wait_ns = 250'000'000;
+constexpr char attribute_sixel[] = "4";
+// Assumed when the terminal does not say.
+constexpr int default_cell_width = 10, default_cell_height = 20;
+
+int size_from_env(const char* name, int otherwise) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) return otherwise;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  return *text != '\0' && *end == '\0' && v > 0 && v <= largest_side ? int(v) : otherwise;
+}
+
+// The numbers of "62;4;22".
+std::vector<std::string> fields(const std::string& text) {
+  std::vector<std::string> v(1);
+  for (char c : text) {
+    if (c == ';')
+      v.emplace_back();
+    else
+      v.back() += c;
+  }
+  return v;
+}
+
+class terminal_presenter final : public presenter {
+ public:
+  terminal_presenter(terminal_kind asked_for, bool stats) : asked_for_(asked_for), stats_(stats) {}
+  ~terminal_presenter() override { close(); }
+
+  void open() override {
+    if (open_) return;
+    int columns, rows;
+    is_tty_ = stdout_terminal_size(columns, rows);
+    env_columns_ = size_from_env("COLUMNS", default_columns);
+    env_rows_ = size_from_env("LINES", default_rows);
+    if (!asked_) ask_terminal();
+    terminal_screen_enter();
+    writer_.open();
+    writer_.write_only_while(terminal_screen_up);
+    open_ = true;
+    cleared_ = true;
+    columns_ = rows_ = 0;  // laid out by the first frame
+  }
+
+  void present(const uint8_t* pixels, const uint32_t* colours) override {
+    // Not once a signal handler has put the normal screen back: the frame would land there.
+    if (!open_ || writer_.broken() || !terminal_screen_up()) return;
+    ++due_;
+    // At the virtual clock the program's time stands still while the terminal is waited for, so
+    // every frame is sent and a run sends the same bytes every time.
+    if (clock_is_virtual()) writer_.finish(virtual_wait_ns);
+    given_pixels_ = pixels;
+    given_colours_ = colours;
+    behind_ = writer_.busy() && !writer_.flush();
+    if (behind_) return;  // dropped: the terminal is still busy
+    draw_frame(pixels, colours);
+  }
+
+  void draw_frame(const uint8_t* pixels, const uint32_t* colours) {
+    std::vector<char>& out = writer_.next();
+    out.clear();
+    out_ = &out;
+    int columns, rows;
+    terminal_size(columns, rows);
+    if (columns != columns_ || rows != rows_) layout(columns, rows);
+    if (drawing_ == terminal_kind::blocks)
+      draw_cells(pixels, colours, out);
+    else
+      draw_image(pixels, colours, out);
+    writer_.send();
+  }
+
+  void pump() override {
+    if (open_ && writer_.busy()) writer_.flush();
+  }
+
+  void close() override {
+    if (!open_) return;
+    open_ = false;
+    // A frame was dropped last: the picture as it is now goes out, if the terminal takes it in a
+    // short while (the machine's video window and palette stay where they were given).
+    if (behind_ && terminal_screen_up() && writer_.finish(close_wait_ns))
+      draw_frame(given_pixels_, given_colours_);
+    if (drawing_ == terminal_kind::kitty && terminal_screen_up() && writer_.finish(close_wait_ns)) {
+      append_kitty_delete(writer_.next());
+      writer_.send();
+    }
+    // A signal may have put the normal screen back while a frame was going out: the writer then
+    // leaves the rest unsent, as it would draw on the shell's screen.
+    writer_.close(close_wait_ns);
+    terminal_mouse_area(0, 0, 0, 0);
+    terminal_screen_leave();
+    if (stats_)
+      host_error("terminal display (" + std::string(drawing_name()) + "): frames sent " +
+                 std::to_string(writer_.frames_sent()) + " of " + std::to_string(due_) + ", " +
+                 std::to_string(writer_.bytes_sent()) + " bytes");
+  }
+
+  bool is_key_source() const override { return false; }
+
+  // The next frame is sent whole (the terminal's screen may have been drawn over meanwhile).
+  void repaint() override { columns_ = rows_ = 0; }
+
+ private:
+  const char* drawing_name() const {
+    return drawing_ == terminal_kind::sixel   ? "sixel"
+           : drawing_ == terminal_kind::kitty ? "kitty"
+                                              : "blocks";
+  }
+
+  // What to draw with: as asked, or what the terminal answers it can do; and its cell size.
+  void ask_terminal() {
+    asked_ = true;
+    terminal_kind asked_for = asked_for_;
+    drawing_ = asked_for == terminal_kind::automatic ? terminal_kind::blocks : asked_for;
+    if (asked_for == terminal_kind::blocks || !is_tty_) return;
+    bool kitty = false, sixel = false;
+    for (const terminal_event& e :
+         terminal_ask(graphics_query, sizeof graphics_query - 1, 'c', query_timeout_ns)) {
+      std::vector<std::string> f = fields(e.reply_text);
+      if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
+      if (e.reply_kind == 'c' && std::find(f.begin() + 1, f.end(), attribute_sixel) != f.end())
+        sixel = true;
+      if (e.reply_kind == 't' && f.size() == 3 && f[0] == "6") {
+        int h = std::atoi(f[1].c_str()), w = std::atoi(f[2].c_str());
+        if (h > 0 && w > 0 && h < 1000 && w < 1000) {
+          cell_height_ = h;
+          cell_width_ = w;
+        }
+      }
+    }
+    if (asked_for == terminal_kind::automatic)
+      drawing_ = kitty   ? terminal_kind::kitty
+                 : sixel ? terminal_kind::sixel
+                         : terminal_kind::blocks;
+  }
+
+  // Asked every frame: one system call, and a resize shows at the next frame without a signal
+  // handler.
+  void terminal_size(int& columns, int& rows) const {
+    int c = 0, r = 0;
+    if (is_tty_ && stdout_terminal_size(c, r) && c > 0 && r > 0) {
+      columns = std::min(c, largest_side);
+      rows = std::min(r, largest_side);
+      return;
+    }
+    columns = env_columns_;
+    rows = env_rows_;
+  }
+
+  void layout(int columns, int rows) {
+    columns_ = columns;
+    rows_ = rows;
+    if (drawing_ == terminal_kind::blocks)
+      layout_cells(columns, rows);
+    else
+      layout_image(columns, rows);
+    left_ = (columns - width_) / 2;
+    top_ = (rows - cell_rows_) / 2;
+    terminal_mouse_area(left_ + 1, top_ + 1, width_, cell_rows_);
+    // What each cell shows is kept for the block picture alone, whose cells are bounded (at most
+    // 320 across); an image's cells, as many as the terminal has, keep nothing.
+    if (drawing_ == terminal_kind::blocks)
+      shown_.assign(size_t(width_) * size_t(cell_rows_), block_cell{0, unknown, unknown});
+    else
+      std::vector<block_cell>().swap(shown_);
+    last_pixels_.clear();
+    next_row_ = 0;
+    if (!cleared_) put(clear_screen, sizeof clear_screen - 1);
+    cleared_ = false;
+    forget_terminal_state();
+  }
+
+  // The largest 4:3 picture in columns x rows cells, a cell about twice as tall as wide.
+  void layout_cells(int columns, int rows) {
+    box fit = fit_4_3(std::min(columns, widest_picture), 2 * rows);  // in half cells
+    width_ = std::max(1, fit.w);
+    cell_rows_ = std::max(1, fit.h / 2);
+    mapper_.layout(width_, cell_rows_);
+  }
+
+  // The largest 4:3 picture in pixels that leaves the last row free (an image reaching it would
+  // scroll the screen), in whole cells; a sixel image in whole multiples of 320 x 240.
+  void layout_image(int columns, int rows) {
+    int area_w = columns * cell_width_, area_h = std::max(1, rows - 1) * cell_height_;
+    box fit = fit_4_3(area_w, area_h);
+    int w = fit.w, h = fit.h;
+    if (drawing_ == terminal_kind::sixel) {  // at least 320 x 240, even where it does not fit
+      scale_ = std::clamp(w / screen_width, 1, most_sixel_scale);
+      w = scale_ * screen_width;
+      h = w * 3 / 4;
+    }
+    width_ = std::clamp((w + cell_width_ - 1) / cell_width_, 1, columns);
+    cell_rows_ = std::clamp((h + cell_height_ - 1) / cell_height_, 1, std::max(1, rows - 1));
+  }
+
+  // After a clear or a glyph in the last column, the terminal's colours or cursor are not known.
+  void forget_terminal_state() {
+    foreground_ = background_ = unknown;
+    cursor_row_ = cursor_column_ = -1;
+  }
+
+  void draw_image(const uint8_t* pixels, const uint32_t* colours, std::vector<char>& out) {
+    if (!last_pixels_.empty() && std::equal(pixels, pixels + visible_bytes, last_pixels_.begin()) &&
+        std::equal(colours, colours + 256, last_colours_))
+      return;
+    last_pixels_.assign(pixels, pixels + visible_bytes);
+    std::copy(colours, colours + 256, last_colours_);
+    out_ = &out;
+    cursor_row_ = cursor_column_ = -1;
+    move_to(top_ + 1, left_ + 1);
+    if (drawing_ == terminal_kind::sixel)
+      append_sixel(pixels, colours, scale_, out);
+    else
+      append_kitty(pixels, colours, width_, cell_rows_, out);
+  }
+
+  // Rows are visited from where the last frame ran out of room, so none waits for ever.
+  void draw_cells(const uint8_t* pixels, const uint32_t* colours, std::vector<char>& out) {
+    out_ = &out;
+    mapper_.map(pixels, colours, cells_);
+    if (mouse_cursor_shown()) {
+      // The driver's cursor, over the picture only: the cell under the pointer, white.
+      int c = std::min(width_ - 1, mouse_x() * width_ / (mouse_x_max + 1));
+      int r = std::min(cell_rows_ - 1, mouse_y() * cell_rows_ / (mouse_y_max + 1));
+      cells_[size_t(r) * size_t(width_) + size_t(c)] = block_cell{0, 0, cursor_colour};
+    }
+    for (int i = 0; i < cell_rows_; ++i) {
+      int r = (next_row_ + i) % cell_rows_;
+      const block_cell* now = &cells_[size_t(r) * size_t(width_)];
+      block_cell* shown = &shown_[size_t(r) * size_t(width_)];
+      for (int c = 0; c < width_; ++c) {
+        if (now[c] == shown[c]) continue;
+        if (out.size() + cell_bytes > frame_bytes) {
+          next_row_ = r;
+          return;
+        }
+        move_to(top_ + r + 1, left_ + c + 1);
+        put_cell(now[c]);
+        shown[c] = now[c];
+      }
+    }
+  }
+
+  void move_to(int row, int column) {
+    if (row == cursor_row_ && column == cursor_column_) return;
+    put("\033[", 2);
+    if (row == cursor_row_ && column > cursor_column_) {
+      put_number(column - cursor_column_);
+      put("C", 1);
+    } else {
+      put_number(row);
+      put(";", 1);
+      put_number(column);
+      put("H", 1);
+    }
+    cursor_row_ = row;
+    cursor_column_ = column;
+  }
+
+  // A cell's shape, or the opposite shape with the colours swapped, whichever keeps more of the
+  // colours the terminal has set; a space needs no foreground, a full block no background. A text
+  // over black in a colour that cycles then costs one colour code a frame, not one a cell.
+  void put_cell(const block_cell& cell) {
+    uint8_t ink = cell.ink;
+    uint32_t fg = cell.ink_colour, bg = cell.paper_colour;
+    auto changes = [&](uint8_t m, uint32_t f, uint32_t b) {
+      return int(m != 0 && f != foreground_) + int(m != all_quadrants && b != background_);
+    };
+    uint8_t flipped = uint8_t(all_quadrants & ~ink);
+    if (changes(flipped, bg, fg) < changes(ink, fg, bg)) {
+      ink = flipped;
+      std::swap(fg, bg);
+    }
+    bool set_fg = ink != 0 && fg != foreground_, set_bg = ink != all_quadrants && bg != background_;
+    if (set_fg || set_bg) {
+      put("\033[", 2);
+      if (set_fg) put_colour("38;2;", fg);
+      if (set_fg && set_bg) put(";", 1);
+      if (set_bg) put_colour("48;2;", bg);
+      put("m", 1);
+    }
+    if (set_fg) foreground_ = fg;
+    if (set_bg) background_ = bg;
+    put(glyphs[ink], std::strlen(glyphs[ink]));
+    // In the last column the cursor stays put with a wrap pending: its place is best not guessed.
+    if (++cursor_column_ > columns_) cursor_row_ = cursor_column_ = -1;
+  }
+
+  void put_colour(const char* kind, uint32_t colour) {
+    put(kind, 5);
+    put_number(int(colour >> 16 & 0xFF));
+    put(";", 1);
+    put_number(int(colour >> 8 & 0xFF));
+    put(";", 1);
+    put_number(int(colour & 0xFF));
+  }
+
+  void put(const char* text, size_t n) { out_->insert(out_->end(), text, text + n); }
+
+  void put_number(int v) {
+    char digits[8];
+    int n = 0;
+    do {
+      digits[n++] = char('0' + v % 10);
+      v /= 10;
+    } while (v > 0);
+    while (n > 0) out_->push_back(digits[--n]);
+  }
+
+  bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
+  terminal_kind drawing_ = terminal_kind::blocks;
+  int cell_width_ = default_cell_width, cell_height_ = default_cell_height;
+  int env_columns_ = default_columns, env_rows_ = default_rows;
+  int columns_ = 0, rows_ = 0;  // the terminal's size the picture is laid out for
+  int width_ = 0, cell_rows_ = 0, left_ = 0, top_ = 0;  // the picture, in cells
+  int scale_ = 1;                                       // a sixel image's
+  block_mapper mapper_;
+  std::vector<block_cell> cells_;     // the frame's cells
+  std::vector<block_cell> shown_;     // what the terminal shows in each cell of the picture
+  std::vector<uint8_t> last_pixels_;  // the frame an image was last sent of
+  uint32_t last_colours_[256] = {};
+  int next_row_ = 0;
+  uint32_t foreground_ = unknown, background_ = unknown;
+  int cursor_row_ = -1, cursor_column_ = -1;  // 1-based, as the terminal counts
+  terminal_writer writer_;
+  std::vector<char>* out_ = nullptr;
+  int64_t due_ = 0;      // frames presented to this display
+  bool behind_ = false;  // the last frame presented was dropped
+  const uint8_t* given_pixels_ = nullptr;
+  const uint32_t* given_colours_ = nullptr;
+  terminal_kind asked_for_;  // INTRO_TERMINAL
+  bool stats_;               // INTRO_STATS: what was sent, at the end
+};
+
+}  // namespace
+
+std::unique_ptr<presenter> make_terminal_presenter(terminal_kind drawing, bool stats) {
+  std::string why;
+  if (!terminal_display_offered(why)) {
+    host_error("the terminal display is not offered here (" + why + "), so the show runs headless");
+    return make_headless_presenter();
+  }
+  return std::make_unique<terminal_presenter>(drawing, stats);
+}
+
+}  // namespace host
