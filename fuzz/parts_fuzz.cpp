@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "fuzz_machine.h"
-#include "intro/parts.h"
+#include "intro/screen_parts.h"
 
 namespace {
 

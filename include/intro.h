@@ -63,7 +63,7 @@
 //   palfadedown()            every component one step a pass toward 0 until black
 //   savepal(r, g, b), setsavepal(r, g, b)   all 256 entries out of / into three int16_t[256]
 //
-// FILES (intro/picture.h, intro/parts.h)
+// FILES (intro/picture.h, intro/screen_parts.h)
 //   ladebild(name)           a picture file: 32-byte header, 768-byte palette (0-255, kept / 4;
 //                            bytes past a short file's end are black), pixels row by row; a
 //                            file that cannot be opened: its name and the reason on stderr, the
@@ -98,9 +98,9 @@
 #include "intro/font.h"
 #include "intro/mouse.h"
 #include "intro/palette.h"
-#include "intro/parts.h"
 #include "intro/picture.h"
 #include "intro/screen.h"
+#include "intro/screen_parts.h"
 #include "intro/seconds.h"
 #include "intro/stars.h"
 #include "intro/text.h"

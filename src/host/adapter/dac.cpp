@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "board/parts.h"
+#include "board/resets.h"
 
 namespace host {
 namespace {

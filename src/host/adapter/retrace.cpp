@@ -2,7 +2,7 @@
 #include "adapter/retrace.h"
 
 #include "board/call_hook.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "host/ports.h"
 
 namespace host {

@@ -7,7 +7,7 @@
 #include "adapter/retrace.h"
 #include "adapter/video_mode.h"
 #include "board/call_hook.h"
-#include "board/parts.h"
+#include "board/resets.h"
 
 namespace host {
 

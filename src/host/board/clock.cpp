@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "board/clock_platform.h"
-#include "board/parts.h"
+#include "board/resets.h"
 
 #ifdef __EMSCRIPTEN__
 #include "board/clock_web.h"

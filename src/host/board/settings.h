@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// The host's settings: what a run starts from, handed to every part's reset (board/parts.h). The
+// The host's settings: what a run starts from, handed to every part's reset (board/resets.h). The
 // machine reads them from the INTRO_* environment (machine/environment.h); tests fill them in.
 namespace host {
 

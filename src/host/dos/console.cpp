@@ -10,7 +10,7 @@
 #include "adapter/video_mode.h"
 #include "board/call_hook.h"
 #include "board/messages.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "dos/console_out.h"
 #include "dos/cp437.h"
 #include "dos/keyboard.h"

@@ -8,7 +8,7 @@
 #include "adapter/retrace.h"
 #include "board/call_hook.h"
 #include "board/clock.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "dos/polling.h"
 
 namespace host {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dos/keyboard.h"
 
-#include "board/parts.h"
+#include "board/resets.h"
 
 namespace host {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/call_hook.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "dos/machine_links.h"
 #include "dos/mouse_device.h"
 

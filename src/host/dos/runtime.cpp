@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "board/parts.h"
+#include "board/resets.h"
 
 namespace host {
 namespace {

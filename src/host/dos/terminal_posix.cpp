@@ -8,7 +8,7 @@
 #include <csignal>
 
 #include "board/clock.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "dos/stdin_bytes.h"

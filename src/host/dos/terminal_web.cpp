@@ -8,7 +8,7 @@
 #include <emscripten/html5.h>
 
 #include "board/clock_web.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "dos/keyboard.h"
 #include "dos/page_keys.h"
 #include "dos/terminal.h"

@@ -10,7 +10,7 @@
 
 #include "board/clock.h"
 #include "board/clock_platform.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "dos/keyboard.h"
 #include "dos/stdin_bytes.h"
 #include "dos/terminal.h"

@@ -12,7 +12,7 @@
 #include "adapter/video_mode.h"
 #include "board/call_hook.h"
 #include "board/messages.h"
-#include "board/parts.h"
+#include "board/resets.h"
 #include "capture/recorder.h"
 #include "dos/console_out.h"
 #include "dos/keyboard.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "board/parts.h"
+#include "board/resets.h"
 
 namespace host {
 namespace {

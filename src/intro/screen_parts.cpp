@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "intro/parts.h"
+#include "intro/screen_parts.h"
 
 #include <string>
 

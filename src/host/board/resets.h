@@ -4,7 +4,7 @@
 
 // The reset list: the machine's parts and their power-on state. Every part that keeps state has
 // its reset declared here and defined in its own room; the machine runs them all, in the order of
-// the list in machine/parts.cpp, at every start.
+// the list in machine/reset_order.cpp, at every start.
 namespace host {
 
 struct power_up {
