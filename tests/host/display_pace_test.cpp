@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "present/display_pace.h"
+#include "refresh/display_pace.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "present/pacer.h"
+#include "refresh/pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,24 +15,9 @@ dots polled_at = 0;
 
 }  // namespace
 
-refresh_timing adapter_refresh;
-
 void end_status_polling() { polling = false; }
 
-void retrace_reset(const power_up&) {
-  end_status_polling();
-  adapter_refresh = {};
-}
-
-void set_refresh_period(dots period) {
-  int64_t current = refresh_index(clock_now());
-  adapter_refresh = {period, refresh_start(current), current};
-}
-
-void retime_refresh(dots period, dots next_start) {
-  int64_t next = refresh_index(clock_now()) + 1;
-  adapter_refresh = {period, next_start, next};
-}
+void retrace_reset(const power_up&) { end_status_polling(); }
 
 uint8_t read_input_status() {
   dots t;

@@ -14,6 +14,7 @@ struct power_up {
 
 void vga_reset(const power_up&);
 void dac_reset(const power_up&);
+void refresh_reset(const power_up&);
 void retrace_reset(const power_up&);
 void console_reset(const power_up&);
 void keyboard_reset(const power_up&);

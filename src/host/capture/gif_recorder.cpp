@@ -26,13 +26,13 @@
 #include <cstring>
 #include <vector>
 
-#include "adapter/retrace.h"
 #include "board/clock.h"
 #include "board/messages.h"
 #include "capture/gif_writer.h"
 #include "capture/recorder.h"
 #include "host/vga.h"
 #include "picture/output_file.h"
+#include "refresh/refresh.h"
 
 namespace host {
 namespace {

@@ -33,7 +33,6 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "adapter/retrace.h"
 #include "board/clock.h"
 #include "board/messages.h"
 #include "capture/ffmpeg_api.h"
@@ -42,6 +41,7 @@ extern "C" {
 #include "host/vga.h"
 #include "picture/output_file.h"
 #include "picture/sharp_scale.h"
+#include "refresh/refresh.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "adapter/retrace.h"
 #include "adapter/video_mode.h"
 #include "board/call_hook.h"
 #include "board/messages.h"
@@ -17,6 +16,7 @@
 #include "dos/machine_links.h"
 #include "dos/polling.h"
 #include "dos/terminal.h"
+#include "refresh/refresh.h"
 
 namespace host {
 namespace {

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <ctime>
 
-#include "adapter/retrace.h"
 #include "board/call_hook.h"
 #include "board/clock.h"
 #include "board/resets.h"
 #include "dos/polling.h"
+#include "refresh/refresh.h"
 
 namespace host {
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
-#include "adapter/retrace.h"
 #include "board/messages.h"
 #include "dos/bios_keys.h"
 #include "host/mouse.h"
 #include "host/vga.h"
+#include "refresh/refresh.h"
 
 namespace host {
 namespace {

@@ -27,6 +27,8 @@
 #include "machine/signals.h"
 #include "machine/standard_streams.h"
 #include "present/presenter.h"
+#include "refresh/rate.h"
+#include "refresh/refresh.h"
 
 namespace host {
 
@@ -137,21 +139,6 @@ void wire_the_rooms() {
 
 // INTRO_RATE=display: the adapter's refresh follows the display's, where there is one to follow
 // at the pace of real time. Said on the stats line.
-std::string keep_rate(const settings& s, presenter& screen) {
-  if (s.rate_kept == refresh_rate::dos) return "rate dos";
-  if (clock_is_virtual()) return "rate dos: the virtual clock follows no display";
-  if (screen.follows_display_itself()) return "rate display";
-  int64_t ns = screen.display_refresh_ns();
-  if (ns == 0) return "rate dos: no display to follow";
-  // A display that does not say (Xvfb, some remote desktops) is taken for the common one.
-  const char* told = ns > 0 ? "the display's" : "the display does not say: the common rate";
-  if (ns <= 0) ns = common_display_refresh_ns;
-  set_refresh_period(ns * ns_per_dot_den / ns_per_dot_num);
-  char note[128];
-  std::snprintf(note, sizeof note, "rate display, %.3f Hz, %s", 1e9 / double(ns), told);
-  return note;
-}
-
 void start(const settings& s, bool from_environment, std::unique_ptr<presenter> given) {
   if (screen) screen->close();
   screen.reset();
@@ -178,7 +165,8 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
   monitor.start(*screen, !current.screenshot_path.empty());
 
   reset_parts({current, from_environment});
-  rate_note = keep_rate(current, *screen);
+  rate_note =
+      keep_rate(current.rate_kept, screen->follows_display_itself(), screen->display_refresh_ns());
   wire_the_rooms();
   if (from_environment) {
     install_signal_handlers();

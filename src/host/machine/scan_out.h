@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/vga.h"
-#include "present/pacer.h"
+#include "refresh/pacer.h"
 
 namespace host {
 

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "board/settings.h"
+#include "refresh/display_pace.h"
 
 // Where the frames of mode 13h go. The machine owns one presenter for the whole run and calls it
 // as a monitor would scan the video window out.
 namespace host {
-
-constexpr int64_t common_display_refresh_ns = 1'000'000'000 / 60;
-constexpr int64_t display_rate_unknown = -1;
 
 class presenter {
  public:

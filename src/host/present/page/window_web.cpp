@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "adapter/retrace.h"
 #include "board/clock.h"
 #include "board/clock_web.h"
 #include "board/settings.h"
@@ -24,6 +23,7 @@
 #include "present/presenter.h"
 #include "present/window/crt_shader.h"
 #include "present/window/sharp_shader.h"
+#include "refresh/refresh.h"
 
 namespace host {
 namespace {

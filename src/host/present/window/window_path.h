@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "adapter/retrace.h"
+#include "refresh/refresh.h"
 
 // Which way the window's picture is drawn, as a pure choice over what SDL and OpenGL report, so
 // that a table test covers it without a window. A software rasteriser behind OpenGL (llvmpipe,

@@ -24,7 +24,7 @@
 #include "present/presenter.h"
 #include "present/window/window_mouse.h"
 #include "present/window/window_screenshot.h"
-#include "present/window_pace.h"
+#include "refresh/window_pace.h"
 
 namespace host {
 namespace {

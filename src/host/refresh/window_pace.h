@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/settings.h"
-#include "present/display_pace.h"
+#include "refresh/display_pace.h"
 
 // The window's frames against its display's refreshes (SDL's window and Windows' alike).
 namespace host {

@@ -4,6 +4,11 @@
 
 namespace host {
 
+// A display's refresh period as a presenter tells it: unknown where the display does not say, and
+// then taken for the common one.
+constexpr int64_t common_display_refresh_ns = 1'000'000'000 / 60;
+constexpr int64_t display_rate_unknown = -1;
+
 // The adapter's frames against the refreshes of the display that shows them: which refresh shows
 // each frame, the frames no refresh shows (a newer one came first) and the refreshes that show a
 // frame again (none came). With `newest_only`, only the frame a refresh will show is drawn: the

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "present/window_pace.h"
+#include "refresh/window_pace.h"
 
 #include <cstdio>
 
-#include "adapter/retrace.h"
 #include "board/clock.h"
-#include "present/presenter.h"
+#include "refresh/refresh.h"
 
 namespace host {
 
