@@ -7,6 +7,12 @@
 #   bench/capture.sh [BUILD_DIR]
 # Goals: GIF under 1 second and 2 MB; MP4 at most 2 seconds and 1.5 MB; MKV at most 1 second.
 set -eu
+# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
+if [ "${1:-}" = "--markdown" ]; then
+  shift
+  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "Recordings" "bench/capture.sh $*"
+  exit
+fi
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller
 passes=701

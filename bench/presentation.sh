@@ -20,6 +20,12 @@
 # budgets against the bare loops); headless at most 0.3 % of a core; the virtual clock at least
 # 1,000,000 passes a second.
 set -eu
+# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
+if [ "${1:-}" = "--markdown" ]; then
+  shift
+  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "The window, the terminal, the virtual clock and the recordings" "bench/presentation.sh $*"
+  exit
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller

@@ -5,6 +5,12 @@
 # Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key) in a
 # pseudo-terminal of the given size whose output is read and thrown away.
 set -eu
+# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
+if [ "${1:-}" = "--markdown" ]; then
+  shift
+  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "The terminal display" "bench/terminal.sh $*"
+  exit
+fi
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller
 frames=701

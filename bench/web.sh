@@ -11,6 +11,12 @@
 # frame; the CRT look at most 1.3 x the sharp; the virtual clock at least a third of native's
 # passes.
 set -eu
+# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
+if [ "${1:-}" = "--markdown" ]; then
+  shift
+  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "The page" "bench/web.sh $*"
+  exit
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 build_web=$(cd "${1:-build-web}" && pwd)
 build=$(cd "${2:-build}" && pwd)

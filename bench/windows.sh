@@ -9,6 +9,12 @@
 # frames presented, the worst interval, the program's CPU share of a core (from INTRO_STATS), and
 # the CPU of the X server and of Wine's server beside it.
 set -eu
+# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
+if [ "${1:-}" = "--markdown" ]; then
+  shift
+  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "Windows under Wine" "bench/windows.sh $*"
+  exit
+fi
 build=$(cd "${1:-build}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)
 seconds=10.0

@@ -9,7 +9,7 @@
 //
 // HOW A PROGRAM RUNS
 //   The machine starts at the program's first call into the toolkit or the host, from the INTRO_*
-//   environment (display, clock, scripted keys; see README). Frames reach the screen only from
+//   environment (display, clock, scripted keys; see docs/settings.md). Frames reach the screen only from
 //   inside host calls, as a monitor scans the video window out at every retrace: retrace polling
 //   (waitraytrace, inportb of 3DAh), key tests and reads (host::kbhit, host::getch), clock reads
 //   (wait), port and console calls. A loop that only draws and never calls the host shows nothing.

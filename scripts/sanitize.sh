@@ -14,7 +14,7 @@ export ASAN_OPTIONS="exitcode=86:detect_leaks=1:detect_stack_use_after_return=1:
 export ASAN_OPTIONS="$ASAN_OPTIONS:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:exitcode=86"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp"
-# The window tests run under Xvfb, where the README's advice holds: no OpenGL for the window's
+# The window tests run under Xvfb, where the manual's advice (docs/settings.md) holds: no OpenGL for the window's
 # framebuffer. Mesa's software rasteriser would otherwise load, keep a few blocks to the end and be
 # unloaded before LeakSanitizer could name it in a report.
 export SDL_FRAMEBUFFER_ACCELERATION=0

@@ -8,7 +8,7 @@
 - The host's public headers include only one another and the standard library.
 - The program (src/scroller/) includes no private host header and no system header.
 - Inside the host, a room (a folder of src/host/) includes only its own headers and those of the
-  rooms its arrows reach in the README's drawing; and the rooms' CMake links (HOST_ROOMS, the
+  rooms its arrows reach in the manual's drawing (docs/architecture.md); and the rooms' CMake links (HOST_ROOMS, the
   build's host_rooms.txt) are that drawing, arrow for arrow.
 
 Run with a source tree as argument to check that tree; without, the unit tests run.
@@ -83,8 +83,8 @@ ARROW_LINE = re.compile(r"^\s*([a-z_]+)\s*(?:->\s*([a-z_ ]*))?$")
 
 
 def drawn_arrows(root):
-    """The rooms and their arrows as the README draws them: {room: set of rooms it uses}."""
-    with open(os.path.join(root, "README.md"), encoding="utf-8") as f:
+    """The rooms and their arrows as the manual draws them: {room: set of rooms it uses}."""
+    with open(os.path.join(root, "docs", "architecture.md"), encoding="utf-8") as f:
         text = f.read()
     m = re.search(r"The rooms and their arrows.*?```\n(.*?)```", text, re.S)
     if not m:
@@ -153,9 +153,9 @@ def offence(root, rooms, path, bracket, name, arrows=None):
         here = room_of(path)
         if arrows is not None and here and room in rooms and room != here:
             if here not in arrows:
-                return "room %s/ is not in the README's drawing of the rooms" % here
+                return "room %s/ is not in the manual's drawing of the rooms" % here
             if room not in arrows[here]:
-                return "room %s/ has no arrow to %s/ in the README's drawing" % (here, room)
+                return "room %s/ has no arrow to %s/ in the manual's drawing" % (here, room)
     return None
 
 
@@ -219,7 +219,7 @@ class the_check(unittest.TestCase):
     """A small tree with one crossing a rule, so that each rule is seen to catch its fault."""
 
     FILES = {
-        "README.md": "The rooms and their arrows:\n```\nmachine -> adapter board\n"
+        "docs/architecture.md": "The rooms and their arrows:\n```\nmachine -> adapter board\n"
                      "adapter -> board\nboard\n```\n",
         "src/host/board/clock.h": "#pragma once\n",
         "include/intro.h": '#include "intro/screen.h"\n',
@@ -282,7 +282,7 @@ class the_check(unittest.TestCase):
             ("the ground includes a room", "src/host/board/clock.h",
              '#pragma once\n#include "adapter/dac.h"\n', 2, "no arrow to adapter/"),
             ("a room the drawing leaves out", "src/host/web/canvas.h",
-             '#include "board/clock.h"\n', 1, "not in the README's drawing"),
+             '#include "board/clock.h"\n', 1, "not in the manual's drawing"),
         ]
         for name, path, text, line, why in rows:
             extra = {path: text}
