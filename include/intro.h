@@ -9,16 +9,16 @@
 //
 // HOW A PROGRAM RUNS
 //   The machine starts at the program's first call into the toolkit or the host, from the INTRO_*
-//   environment (display, clock, scripted keys; see docs/settings.md). Frames reach the screen only from
-//   inside host calls, as a monitor scans the video window out at every retrace: retrace polling
-//   (waitraytrace, inportb of 3DAh), key tests and reads (host::kbhit, host::getch), clock reads
-//   (wait), port and console calls. A loop that only draws and never calls the host shows nothing.
-//   Keys come as DOS gives them: host::getch() returns an ASCII code, or 0 and then, on the next
-//   call, the scan code of an extended key (arrows, F1-F12, ...). host::kbhit() tells whether a key
-//   is waiting without reading it. main's return value is the exit status.
-//   Port accesses take a bus cycle of 1 us each, as on an ISA VGA card (host/ports.h): a palette
-//   effect lasts as long as it did on such a PC, at the real clock and the virtual one alike, and
-//   the frames that fall due meanwhile are shown.
+//   environment (display, clock, scripted keys; see docs/settings.md). Frames reach the screen only
+//   from inside host calls, as a monitor scans the video window out at every retrace: retrace
+//   polling (waitraytrace, inportb of 3DAh), key tests and reads (host::kbhit, host::getch), clock
+//   reads (wait), port and console calls. A loop that only draws and never calls the host shows
+//   nothing. Keys come as DOS gives them: host::getch() returns an ASCII code, or 0 and then, on
+//   the next call, the scan code of an extended key (arrows, F1-F12, ...). host::kbhit() tells
+//   whether a key is waiting without reading it. main's return value is the exit status. Port
+//   accesses take a bus cycle of 1 us each, as on an ISA VGA card (host/ports.h): a palette effect
+//   lasts as long as it did on such a PC, at the real clock and the virtual one alike, and the
+//   frames that fall due meanwhile are shown.
 //
 // UNITS AND RANGES
 //   x 0-319 (columns), y 0-199 (rows), int16_t. A pixel lives at offset (320 * y + x) mod 65,536 of

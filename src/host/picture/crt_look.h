@@ -65,18 +65,13 @@ int crt_encode(double linear);
 // resize: across, the sharp scaler's columns; down, crt_rows and, for each beam value, a table
 // of what a byte becomes. A row is drawn a run of one colour at a time: a run costs nine table
 // reads (three channels in each of the mask's three columns), a pixel a store.
-class crt_scaler {
+class crt_scaler : public picture_scaler {
  public:
   // `red_low`: the pixels are 0xFFBBGGRR (a page's bytes, red first) instead.
   void resize(int width, int height, bool red_low = false);
-  pixel_area covering(pixel_area source) const;
-  // As sharp_scaler::scale: 0xFFRRGGBB in, 0xFFRRGGBB out.
-  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch);
-  void scale(const uint32_t* frame, uint32_t* out, int pitch) {
-    scale(frame, {0, 0, width_, height_}, out, pitch);
-  }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  pixel_area covering(pixel_area source) const override;
+  using picture_scaler::scale;
+  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) override;
 
  private:
   // A source row as the sharp scaler widens it across the area being drawn, as runs of one
@@ -95,7 +90,6 @@ class crt_scaler {
   void mixed_row(const wide_row& a, const wide_row& b, const crt_row& row, pixel_area area,
                  uint32_t* out) const;
 
-  int width_ = 0, height_ = 0;
   int own_[3] = {0, 1, 2};  // the channel in bits 16-23, 8-15, 0-7: 0 red, 1 green, 2 blue
   std::vector<sharp_scaler::tap> columns_;
   std::vector<int> block_end_;   // by column: the first column after it with another tap
@@ -109,7 +103,7 @@ class crt_scaler {
 };
 
 // The picture at any size in the look asked for: the sharp scaler, or the CRT where it is taken.
-class look_scaler {
+class look_scaler : public picture_scaler {
  public:
   void resize(int width, int height, picture_look look, bool red_low = false) {
     crt_ = crt_look_taken(look, height);
@@ -117,21 +111,22 @@ class look_scaler {
       crt_scaler_.resize(width, height, red_low);
     else
       sharp_.resize(width, height);
+    width_ = taken().width();
+    height_ = taken().height();
   }
-  pixel_area covering(pixel_area source) const {
-    return crt_ ? crt_scaler_.covering(source) : sharp_.covering(source);
+  pixel_area covering(pixel_area source) const override { return taken().covering(source); }
+  using picture_scaler::scale;
+  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) override {
+    taken().scale(frame, area, out, pitch);
   }
-  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) {
-    if (crt_)
-      crt_scaler_.scale(frame, area, out, pitch);
-    else
-      sharp_.scale(frame, area, out, pitch);
-  }
-  int width() const { return crt_ ? crt_scaler_.width() : sharp_.width(); }
-  int height() const { return crt_ ? crt_scaler_.height() : sharp_.height(); }
   bool crt() const { return crt_; }
 
  private:
+  const picture_scaler& taken() const {
+    return crt_ ? static_cast<const picture_scaler&>(crt_scaler_) : sharp_;
+  }
+  picture_scaler& taken() { return crt_ ? static_cast<picture_scaler&>(crt_scaler_) : sharp_; }
+
   bool crt_ = false;
   sharp_scaler sharp_;
   crt_scaler crt_scaler_;

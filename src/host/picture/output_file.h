@@ -47,6 +47,10 @@ class output_file {
   }
 
  private:
+  // The opened file's stream, fully buffered; without one (the system's `error`) the temporary
+  // file is removed and false returned.
+  bool take_stream(FILE* stream, int error, std::string& why);
+
   std::string path_, written_, target_;  // target_: where the rename puts it ("" in place)
   FILE* stream_ = nullptr;
   int write_error_ = 0;

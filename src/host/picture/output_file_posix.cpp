@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "picture/output_file.h"
+#include "picture/output_file_platform.h"
 
 namespace host {
 namespace {
@@ -21,28 +22,6 @@ constexpr bool files_on_disk = false;
 #else
 constexpr bool files_on_disk = true;
 #endif
-
-// The temporary files not yet renamed or removed, for remove_unfinished_outputs. A few outputs
-// are open at once at most; one past that is written without this safety net.
-constexpr int unfinished_slots = 8;
-char unfinished[unfinished_slots][PATH_MAX];
-volatile sig_atomic_t unfinished_used[unfinished_slots];
-
-int remember_unfinished(const std::string& path) {
-  if (path.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < unfinished_slots; ++i) {
-    if (unfinished_used[i]) continue;
-    std::memcpy(unfinished[i], path.c_str(), path.size() + 1);
-    unfinished_used[i] = 1;
-    return i;
-  }
-  return -1;
-}
-
-void forget_unfinished(const std::string& path) {
-  for (int i = 0; i < unfinished_slots; ++i)
-    if (unfinished_used[i] && path == unfinished[i]) unfinished_used[i] = 0;
-}
 
 std::string folder_of(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -146,52 +125,22 @@ bool output_file::open(const std::string& path, std::string& why) {
     fchmod(fd, exists ? st.st_mode & 07777 : creation_mode());
     remember_unfinished(written_);
   }
-  stream_ = fdopen(fd, "wb");
-  if (!stream_) {
-    why = std::strerror(errno);
-    close(fd);
-    if (!target_.empty()) {
-      forget_unfinished(written_);
-      unlink(written_.c_str());
-    }
-    return false;
-  }
-  std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
-  return true;
+  FILE* stream = fdopen(fd, "wb");
+  int error = errno;
+  if (!stream) close(fd);
+  return take_stream(stream, error, why);
 }
 
-bool output_file::commit(std::string& why) {
-  if (!stream_) {
-    why = "not open";
-    return false;
-  }
-  if (std::ferror(stream_) && write_error_ == 0) write_error_ = errno ? errno : EIO;
-  bool flushed = std::fflush(stream_) == 0;
-  if (!flushed && write_error_ == 0) write_error_ = errno;
-  // A regular file's last blocks may fail only here (a full disk on NFS, a quota).
-  if (files_on_disk && !target_.empty() && write_error_ == 0 && fsync(fileno(stream_)) != 0 &&
-      errno != EINVAL)
-    write_error_ = errno;
-  if (std::fclose(stream_) != 0 && write_error_ == 0) write_error_ = errno;
-  stream_ = nullptr;
-  if (write_error_ == 0 && !target_.empty() && rename(written_.c_str(), target_.c_str()) != 0)
-    write_error_ = errno;
-  if (!target_.empty()) {
-    forget_unfinished(written_);
-    if (write_error_ != 0) unlink(written_.c_str());
-  }
-  if (write_error_ != 0) why = std::strerror(write_error_);
-  return write_error_ == 0;
+int sync_to_disk(FILE* stream) {
+  if (!files_on_disk || fsync(fileno(stream)) == 0 || errno == EINVAL) return 0;
+  return errno;
 }
 
-void output_file::discard() {
-  if (!stream_) return;
-  std::fclose(stream_);
-  stream_ = nullptr;
-  if (target_.empty()) return;
-  forget_unfinished(written_);
-  unlink(written_.c_str());
+int move_over(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
+
+void remove_now(const char* path) { unlink(path); }
 
 bool regular_file_identity(const std::string& path, file_identity& id) {
   struct stat st;
@@ -221,14 +170,6 @@ bool same_file(const std::string& named_a, const std::string& named_b) {
   if (name_of(a) != name_of(b)) return false;
   return stat(folder_of(a).c_str(), &sa) == 0 && stat(folder_of(b).c_str(), &sb) == 0 &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-void remove_unfinished_outputs() {
-  for (int i = 0; i < unfinished_slots; ++i)
-    if (unfinished_used[i]) {
-      unlink(unfinished[i]);
-      unfinished_used[i] = 0;
-    }
 }
 
 }  // namespace host

@@ -12,30 +12,10 @@
 
 #include "board/windows_text.h"
 #include "picture/output_file.h"
+#include "picture/output_file_platform.h"
 
 namespace host {
 namespace {
-
-// The temporary files not yet moved or removed, for remove_unfinished_outputs, which a console
-// control handler calls from a thread of its own.
-constexpr int unfinished_slots = 8;
-wchar_t unfinished[unfinished_slots][MAX_PATH];
-volatile LONG unfinished_used[unfinished_slots];
-
-void remember_unfinished(const std::wstring& path) {
-  if (path.size() >= MAX_PATH) return;
-  for (int i = 0; i < unfinished_slots; ++i) {
-    if (unfinished_used[i]) continue;
-    std::memcpy(unfinished[i], path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-    InterlockedExchange(&unfinished_used[i], 1);
-    return;
-  }
-}
-
-void forget_unfinished(const std::wstring& path) {
-  for (int i = 0; i < unfinished_slots; ++i)
-    if (unfinished_used[i] && path == unfinished[i]) InterlockedExchange(&unfinished_used[i], 0);
-}
 
 size_t last_separator(const std::string& path) { return path.find_last_of("/\\"); }
 
@@ -115,60 +95,30 @@ bool output_file::open(const std::string& path, std::string& why) {
       why = std::strerror(errno_of(error));
       return false;
     }
-    remember_unfinished(wide_of(written_));
+    remember_unfinished(written_);
   }
   int fd = _open_osfhandle(intptr_t(h), _O_WRONLY | _O_BINARY);
-  stream_ = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
-  if (!stream_) {
-    why = std::strerror(EMFILE);
-    if (fd >= 0)
-      _close(fd);
-    else
-      CloseHandle(h);
-    if (!target_.empty()) {
-      forget_unfinished(wide_of(written_));
-      DeleteFileW(wide_of(written_).c_str());
-    }
-    return false;
-  }
-  std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
-  return true;
+  FILE* stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+  if (!stream && fd >= 0)
+    _close(fd);
+  else if (!stream)
+    CloseHandle(h);
+  return take_stream(stream, EMFILE, why);
 }
 
-bool output_file::commit(std::string& why) {
-  if (!stream_) {
-    why = "not open";
-    return false;
-  }
-  if (std::ferror(stream_) && write_error_ == 0) write_error_ = errno ? errno : EIO;
-  if (std::fflush(stream_) != 0 && write_error_ == 0) write_error_ = errno;
-  if (!target_.empty() && write_error_ == 0 &&
-      !FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(stream_)))))
-    write_error_ = errno_of(GetLastError());
-  if (std::fclose(stream_) != 0 && write_error_ == 0) write_error_ = errno;
-  stream_ = nullptr;
-  std::wstring written = wide_of(written_);
-  if (write_error_ == 0 && !target_.empty() &&
-      !MoveFileExW(written.c_str(), wide_of(target_).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    write_error_ = errno_of(GetLastError());
-  if (!target_.empty()) {
-    forget_unfinished(written);
-    if (write_error_ != 0) DeleteFileW(written.c_str());
-  }
-  if (write_error_ != 0) why = std::strerror(write_error_);
-  return write_error_ == 0;
+int sync_to_disk(FILE* stream) {
+  return FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(stream)))) ? 0 : errno_of(GetLastError());
 }
 
-void output_file::discard() {
-  if (!stream_) return;
-  std::fclose(stream_);
-  stream_ = nullptr;
-  if (target_.empty()) return;
-  std::wstring written = wide_of(written_);
-  forget_unfinished(written);
-  DeleteFileW(written.c_str());
+int move_over(const std::string& from, const std::string& to) {
+  return MoveFileExW(wide_of(from).c_str(), wide_of(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : errno_of(GetLastError());
 }
+
+// Called from the console control handler's thread too, where converting the name is safe.
+void remove_now(const char* path) { DeleteFileW(wide_of(path, std::strlen(path)).c_str()); }
 
 bool regular_file_identity(const std::string& path, file_identity& id) {
   std::wstring name = wide_of(path);
@@ -198,11 +148,6 @@ bool same_file(const std::string& named_a, const std::string& named_b) {
     return false;
   return identity_of_path(folder_of(a), ia, true) && identity_of_path(folder_of(b), ib, true) &&
          ia == ib;
-}
-
-void remove_unfinished_outputs() {
-  for (int i = 0; i < unfinished_slots; ++i)
-    if (InterlockedExchange(&unfinished_used[i], 0)) DeleteFileW(unfinished[i]);
 }
 
 }  // namespace host

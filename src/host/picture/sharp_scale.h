@@ -12,10 +12,33 @@ struct pixel_area {
   bool operator==(const pixel_area&) const = default;
 };
 
+// What every scaler of the frame is: the picture of the 320 x 200 frame (0xFFRRGGBB) at a size,
+// drawn only where the frame changed. The sharp one and the CRT look's (crt_look.h) are two.
+class picture_scaler {
+ public:
+  virtual ~picture_scaler() = default;
+
+  // The output pixels that depend on the source pixels in `source`; empty if none do.
+  virtual pixel_area covering(pixel_area source) const = 0;
+
+  // Writes the output pixels of `area` from the frame. `out` is the output's top-left pixel,
+  // `pitch` pixels from one row to the next.
+  virtual void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) = 0;
+  void scale(const uint32_t* frame, uint32_t* out, int pitch) {
+    scale(frame, {0, 0, width_, height_}, out, pitch);
+  }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ protected:
+  int width_ = 0, height_ = 0;
+};
+
 // Scales the 320 x 200 frame to any size so that it stays crisp: as if upscaled by a whole factor
 // (the smallest that covers the size) with nearest pixels first and then linearly scaled down to
 // the size. Only the seams between two source pixels are blended. Allocates only in resize.
-class sharp_scaler {
+class sharp_scaler : public picture_scaler {
  public:
   // One output column or row: the source pixels either side of its sample and the weight of b.
   struct tap {
@@ -37,18 +60,9 @@ class sharp_scaler {
 
   void resize(int width, int height);
 
-  // The output pixels that depend on the source pixels in `source`; empty if none do.
-  pixel_area covering(pixel_area source) const;
-
-  // Writes the output pixels of `area` from the frame (320 x 200, 0xFFRRGGBB). `out` is the
-  // output's top-left pixel, `pitch` pixels from one row to the next.
-  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch);
-  void scale(const uint32_t* frame, uint32_t* out, int pitch) {
-    scale(frame, {0, 0, width_, height_}, out, pitch);
-  }
-
-  int width() const { return width_; }
-  int height() const { return height_; }
+  pixel_area covering(pixel_area source) const override;
+  using picture_scaler::scale;
+  void scale(const uint32_t* frame, pixel_area area, uint32_t* out, int pitch) override;
 
  private:
   // A source row scaled across the columns of the area being drawn.
@@ -65,7 +79,6 @@ class sharp_scaler {
   };
   static void reach(const std::vector<tap>& taps, int source, std::vector<outputs>& out);
 
-  int width_ = 0, height_ = 0;
   std::vector<tap> columns_, rows_;
   std::vector<outputs> column_reach_, row_reach_;
   wide_row wide_[2];  // the two source rows an output row blends

@@ -15,8 +15,7 @@ std::string keep_rate(refresh_rate asked, bool presenter_follows_display, int64_
   if (presenter_follows_display) return "rate display";
   if (display_ns == 0) return "rate dos: no display to follow";
   // A display that does not say (Xvfb, some remote desktops) is taken for the common one.
-  const char* told =
-      display_ns > 0 ? "the display's" : "the display does not say: the common rate";
+  const char* told = display_ns > 0 ? "the display's" : "the display does not say: the common rate";
   if (display_ns <= 0) display_ns = common_display_refresh_ns;
   set_refresh_period(display_ns * ns_per_dot_den / ns_per_dot_num);
   char note[128];

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-// Frames to the terminal on stdout without ever waiting for it. The frame is written through a
-// description of stdout of its own, opened non-blocking (so the flag does not leak to the shell or
-// to the console's own writes), or to a socket with send() told not to wait; what the terminal does
-// not take now goes out at the next calls. While a frame is still going out no new one is started:
-// frames in between are dropped, and the next one sent is the newest.
+// Frames to the terminal on stdout without ever waiting for it. On Linux the frame is written
+// through a description of stdout of its own, opened non-blocking (so the flag does not leak to
+// the shell or to the console's own writes), or to a socket with send() told not to wait; what the
+// terminal does not take now goes out at the next calls. While a frame is still going out no new
+// one is started: frames in between are dropped, and the next one sent is the newest.
 namespace host {
 
 class terminal_writer {
@@ -51,6 +51,17 @@ class terminal_writer {
  private:
   // Closes the description at once, the rest of the frame unsent.
   void abandon();
+
+  // What one write did: `some` bytes went out; the terminal is `full` for now; a signal
+  // `interrupted` it; the terminal is `gone`; the show's screen is down (the rest is dropped).
+  enum class wrote { some, full, interrupted, gone, screen_down };
+
+  // The platform's part: stdout opened for the frames (fd_ set) and closed, one write of what the
+  // terminal takes now, and a wait until it takes more or `until_ns` (false once that is past).
+  void open_output();
+  void close_output();
+  wrote write_some(const char* from, size_t left, size_t& n);
+  bool wait_writable(int64_t until_ns);
 
   int fd_ = -1;
   bool own_fd_ = false, broken_ = false;

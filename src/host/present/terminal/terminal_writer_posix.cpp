@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// Frames to the terminal on stdout on Linux: through a description of its own, opened
+// non-blocking, or to a socket with send() told not to wait.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,12 +15,7 @@
 
 namespace host {
 
-void terminal_writer::open() {
-  if (fd_ >= 0) return;
-  broken_ = false;
-  frame_.clear();
-  done_ = 0;
-  sent_ = bytes_ = 0;
+void terminal_writer::open_output() {
   // A regular file never makes a write wait, and opening it again would start at its beginning.
   struct stat st;
   bool known = fstat(STDOUT_FILENO, &st) == 0;
@@ -31,74 +28,40 @@ void terminal_writer::open() {
   if (fd_ < 0) fd_ = STDOUT_FILENO;
 }
 
-bool terminal_writer::finish(int64_t limit_ns) {
-  if (fd_ < 0) return false;
-  int64_t end = real_ns() + limit_ns;
-  while (!flush() && !broken_) {
-    int64_t left = end - real_ns();
-    if (left <= 0) return false;
-    pollfd p{fd_, POLLOUT, 0};
-    poll(&p, 1, int(left / 1'000'000) + 1);
-  }
-  return !broken_;
-}
-
-void terminal_writer::close(int64_t limit_ns) {
-  if (fd_ < 0) return;
-  finish(limit_ns);
-  abandon();
-}
-
-void terminal_writer::abandon() {
-  if (fd_ < 0) return;
+void terminal_writer::close_output() {
   if (own_fd_) ::close(fd_);
-  fd_ = -1;
   own_fd_ = false;
-  frame_.clear();
-  done_ = 0;
 }
 
-void terminal_writer::send() {
-  done_ = 0;
-  if (frame_.empty()) return;
-  ++sent_;
-  flush();
+bool terminal_writer::wait_writable(int64_t until_ns) {
+  int64_t left = until_ns - real_ns();
+  if (left <= 0) return false;
+  pollfd p{fd_, POLLOUT, 0};
+  poll(&p, 1, int(left / 1'000'000) + 1);
+  return true;
 }
 
-bool terminal_writer::flush() {
-  while (busy() && !broken_ && fd_ >= 0) {
-    const char* from = frame_.data() + done_;
-    size_t left = frame_.size() - done_;
-    // The screen is asked and the bytes written with every signal held, so that a handler that
-    // puts the normal screen back comes before the question or after the write, never between.
-    sigset_t all, held;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &held);
-    bool up = !screen_up_ || screen_up_();
-    ssize_t n = !up       ? 0
-                : socket_ ? ::send(fd_, from, left, MSG_DONTWAIT | MSG_NOSIGNAL)
-                          : write(fd_, from, left);
-    int write_errno = errno;
-    sigprocmask(SIG_SETMASK, &held, nullptr);
-    errno = write_errno;
-    if (!up) {
-      frame_.clear();  // the rest would land on the shell's screen
-      done_ = 0;
-      break;
-    }
-    if (n > 0) {
-      done_ += size_t(n);
-      bytes_ += n;
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      return false;  // the terminal is full: the rest goes at the next call
-    } else {
-      broken_ = true;  // the terminal is gone; the show goes on without it
-    }
+terminal_writer::wrote terminal_writer::write_some(const char* from, size_t left, size_t& n) {
+  // The screen is asked and the bytes written with every signal held, so that a handler that
+  // puts the normal screen back comes before the question or after the write, never between.
+  sigset_t all, held;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &held);
+  bool up = !screen_up_ || screen_up_();
+  ssize_t written = !up       ? 0
+                    : socket_ ? ::send(fd_, from, left, MSG_DONTWAIT | MSG_NOSIGNAL)
+                              : write(fd_, from, left);
+  int write_errno = errno;
+  sigprocmask(SIG_SETMASK, &held, nullptr);
+  errno = write_errno;
+  if (!up) return wrote::screen_down;
+  if (written > 0) {
+    n = size_t(written);
+    return wrote::some;
   }
-  if (!busy()) frame_.clear();
-  return !busy();
+  if (written < 0 && write_errno == EINTR) return wrote::interrupted;
+  if (written < 0 && (write_errno == EAGAIN || write_errno == EWOULDBLOCK)) return wrote::full;
+  return wrote::gone;
 }
 
 }  // namespace host

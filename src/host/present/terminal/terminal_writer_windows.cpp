@@ -13,73 +13,33 @@
 
 namespace host {
 
-void terminal_writer::open() {
-  if (fd_ >= 0) return;
-  broken_ = false;
-  frame_.clear();
-  done_ = 0;
-  sent_ = bytes_ = 0;
-  fd_ = 1;
-}
+void terminal_writer::open_output() { fd_ = 1; }
 
-bool terminal_writer::finish(int64_t) {
-  if (fd_ < 0) return false;
-  flush();
-  return !broken_;
-}
+void terminal_writer::close_output() {}
 
-void terminal_writer::close(int64_t limit_ns) {
-  if (fd_ < 0) return;
-  finish(limit_ns);
-  abandon();
-}
+// A write here waits until it is done: there is never a frame left to wait for.
+bool terminal_writer::wait_writable(int64_t) { return false; }
 
-void terminal_writer::abandon() {
-  fd_ = -1;
-  frame_.clear();
-  done_ = 0;
-}
-
-void terminal_writer::send() {
-  done_ = 0;
-  if (frame_.empty()) return;
-  ++sent_;
-  flush();
-}
-
-bool terminal_writer::flush() {
-  if (screen_up_ && !screen_up_()) {
-    frame_.clear();  // the rest would land on the console's own screen
-    done_ = 0;
-  }
+terminal_writer::wrote terminal_writer::write_some(const char* from, size_t left, size_t& n) {
+  if (screen_up_ && !screen_up_()) return wrote::screen_down;
   HANDLE h = HANDLE(_get_osfhandle(1));
   DWORD mode = 0;
-  if (busy() && !broken_ && fd_ >= 0 && GetConsoleMode(h, &mode)) {
-    const char* from = frame_.data() + done_;
-    int left = int(frame_.size() - done_);
-    std::wstring wide = wide_of(from, size_t(left));
-    for (size_t at = 0; at < wide.size() && !broken_;) {
+  if (GetConsoleMode(h, &mode)) {
+    std::wstring wide = wide_of(from, left);
+    for (size_t at = 0; at < wide.size();) {
       DWORD written = 0;
       if (!WriteConsoleW(h, wide.data() + at, DWORD(wide.size() - at), &written, nullptr) ||
           written == 0)
-        broken_ = true;
+        return wrote::gone;
       at += written;
     }
-    bytes_ += left;
-    done_ = frame_.size();
+    n = left;
+    return wrote::some;
   }
-  while (busy() && !broken_ && fd_ >= 0) {
-    DWORD n = 0;
-    DWORD left = DWORD(frame_.size() - done_);
-    if (WriteFile(h, frame_.data() + done_, left, &n, nullptr) && n > 0) {
-      done_ += n;
-      bytes_ += n;
-    } else {
-      broken_ = true;  // the terminal is gone; the show goes on without it
-    }
-  }
-  if (!busy()) frame_.clear();
-  return !busy();
+  DWORD written = 0;
+  if (!WriteFile(h, from, DWORD(left), &written, nullptr) || written == 0) return wrote::gone;
+  n = written;
+  return wrote::some;
 }
 
 }  // namespace host

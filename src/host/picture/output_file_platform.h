@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+#include <cstdio>
+#include <string>
+
+// What the outputs need of the system, one source a platform (output_file_posix.cpp,
+// output_file_windows.cpp); the rest of output_file is the same everywhere (output_file.cpp).
+namespace host {
+
+// A written file's last blocks on the disk: 0, or the errno of their failure.
+int sync_to_disk(FILE* stream);
+
+// `from` put under the name `to`, replacing what was there: 0, or the errno of the failure.
+int move_over(const std::string& from, const std::string& to);
+
+// Removes a file at once: safe in a signal handler, and in Windows' console control handler.
+void remove_now(const char* path);
+
+// The temporary files not yet put under their names or removed, for remove_unfinished_outputs.
+void remember_unfinished(const std::string& path);
+void forget_unfinished(const std::string& path);
+
+}  // namespace host
