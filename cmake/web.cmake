@@ -11,7 +11,7 @@ set(QUORVEL_WEB_POST_JS machine/start_web.js)
 
 function(quorvel_web_host target)
   set(common -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0 -sALLOW_MEMORY_GROWTH=1
-      -sENVIRONMENT=web "-sEXPORTED_FUNCTIONS=_main,_quorvel_web_end,_quorvel_web_refresh,_quorvel_web_paint,_quorvel_web_scale,_quorvel_web_areas,_quorvel_web_shader,_quorvel_web_crt,_quorvel_web_crt_place,_quorvel_web_crt_table,_quorvel_web_type,_quorvel_web_touch,_quorvel_web_mouse_used")
+      -sENVIRONMENT=web "-sEXPORTED_FUNCTIONS=_main,_quorvel_web_end,_quorvel_web_refresh,_quorvel_web_paint,_quorvel_web_scale,_quorvel_web_areas,_quorvel_web_fit,_quorvel_web_shader,_quorvel_web_crt,_quorvel_web_crt_place,_quorvel_web_crt_table,_quorvel_web_type,_quorvel_web_touch,_quorvel_web_mouse_used")
   # In the tree the scripts are the sources; installed, they lie in share/quorvel/web.
   set(built ${common})
   set(installed ${common})

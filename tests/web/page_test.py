@@ -321,6 +321,19 @@ class Screen(unittest.TestCase):
         self.assertEqual(wait_for_end(), 0)
 
 
+    def test_the_pages_fit_is_the_hosts_4_3_fit(self):
+        open_page("scroller.html")
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        sizes = [(1024, 768), (1920, 1080), (1080, 1920), (390, 292), (844, 390), (641, 481),
+                 (1, 1), (3, 2), (2, 3), (1439, 1081), (2881, 2160), (0, 0)]
+        pairs = browser.execute_script(
+            "return arguments[0].map(function (s) {"
+            "  var at = Module._quorvel_web_fit(s[0], s[1]) >> 2;"
+            "  return [Module.quorvelPage.fit(s[0], s[1]), Array.from(HEAP32.slice(at, at + 4))];"
+            "});", sizes)
+        for (w, h), (page, host) in zip(sizes, pairs):
+            self.assertEqual(page, host, "%d x %d" % (w, h))
+
     def test_a_program_that_never_waits_still_gets_its_keys(self):
         open_page("tests/web/busy_loop.html")
         wait_for(lambda: "press a key" in (quorvel("console") or ""), "the busy loop's question")

@@ -74,16 +74,25 @@
     layout();
   }
 
+  // The host's one 4:3 fit (picture/fit.h) of an area in whole units: [left, top, width, height].
+  // The page needs it before the program is there (a page opened from a file has none); the page
+  // tests hold it to the host's own, _quorvel_web_fit.
+  page.fit = function (w, h) {
+    var fw = Math.min(w, Math.floor(h * 4 / 3));
+    var fh = Math.min(h, Math.floor(fw * 3 / 4));
+    return [Math.floor((w - fw) / 2), Math.floor((h - fh) / 2), fw, fh];
+  };
+
   // The largest 4:3 box the screen holds, counted in device pixels (the window's fit), placed
   // on whole device pixels; the canvas holds that many pixels, so the browser shows it 1:1.
   function layout() {
     if (!ready) return;
     var ratio = window.devicePixelRatio || 1;
     var sw = Math.round(screen.clientWidth * ratio), sh = Math.round(screen.clientHeight * ratio);
-    var fw = Math.max(1, Math.min(sw, Math.floor(sh * 4 / 3)));
-    var fh = Math.max(1, Math.min(sh, Math.floor(fw * 3 / 4)));
+    var fitted = page.fit(sw, sh);
+    var fw = Math.max(1, fitted[2]), fh = Math.max(1, fitted[3]);
     var origin = screen.getBoundingClientRect();
-    var left = Math.floor((sw - fw) / 2), top = Math.floor((sh - fh) / 2);
+    var left = fitted[0], top = fitted[1];
     // The screen's own corner may lie between device pixels: the box's corner does not.
     left += Math.round(origin.left * ratio) - origin.left * ratio;
     top += Math.round(origin.top * ratio) - origin.top * ratio;

@@ -19,6 +19,7 @@
 #include "dos/mouse_device.h"
 #include "host/vga.h"
 #include "picture/crt_look.h"
+#include "picture/fit.h"
 #include "present/composed_frame.h"
 #include "present/presenter.h"
 #include "present/window/crt_shader.h"
@@ -267,6 +268,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* quorvel_web_areas() {
 
 // The window's shaders for the page's WebGL: `which` 0 the vertex shader, 1 the sharp look's
 // fragment shader, 2 the CRT look's.
+// The one 4:3 fit of a `width` x `height` area: its left, top, width and height, which the page's
+// own fit (canvas_web.js, there before the program is) is held to.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* quorvel_web_fit(int width, int height) {
+  static int32_t fitted[4];
+  host::box b = host::fit_4_3(width, height);
+  fitted[0] = b.x;
+  fitted[1] = b.y;
+  fitted[2] = b.w;
+  fitted[3] = b.h;
+  return fitted;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quorvel_web_shader(int which) {
   return which == 2 ? host::crt_fragment_shader()
          : which    ? host::sharp_fragment_shader
