@@ -24,6 +24,7 @@
 #include "present/presenter.h"
 #include "present/window/crt_shader.h"
 #include "present/window/sharp_shader.h"
+#include "refresh/page_pace.h"
 #include "refresh/refresh.h"
 
 namespace host {
@@ -44,13 +45,8 @@ bool pointer_hidden = false;
 picture_look page_look = picture_look::automatic;
 refresh_rate page_rate = refresh_rate::dos;
 
-// The browser's refreshes while the picture shows: when the last came, the mean time between
-// them, how many frames were drawn again at one (none came between) and how many never were (a
-// newer came first).
-constexpr int64_t ns_per_s = 1'000'000'000;
-int64_t last_refresh_ns = 0, refresh_ns = 0;
-int64_t refreshes = 0, shown_twice = 0, never_shown = 0;
-bool frame_painted = false;
+// The browser's refreshes while the picture shows, and the frames against them.
+page_pace pace;
 
 // Where WebGL is not to be had, the picture at the canvas's size, bytes red, green, blue, alpha,
 // drawn only where the frame changed; and those areas of it, for the page to put on the canvas.
@@ -114,6 +110,7 @@ class page_presenter final : public presenter {
     // At DOS's rate a sleeping program wakes at the browser's frames; at a display's rate the
     // frames are the retraces.
     bool real = !clock_is_virtual();
+    pace.start(page_rate);
     page_frame_waits(page_rate == refresh_rate::dos && real);
     clock_retraces_at_frames(page_rate == refresh_rate::display && real ? next_refresh_start
                                                                         : nullptr);
@@ -126,7 +123,7 @@ class page_presenter final : public presenter {
     // Only the frame the browser will see is kept: at the virtual clock most come and go
     // between two of its turns.
     if (!page_turn_due()) return;
-    if (frame_waiting && frame_painted) ++never_shown;  // counted from the first frame drawn
+    if (frame_waiting) pace.frame_replaced();
     std::memcpy(frame_pixels, pixels, visible_bytes);
     std::memcpy(frame_colours, colours, sizeof frame_colours);
     frame_waiting = true;
@@ -142,8 +139,7 @@ class page_presenter final : public presenter {
     page_frame_waits(false);
     clock_retraces_at_frames(nullptr);
     frame_waiting = false;
-    frame_painted = false;
-    last_refresh_ns = 0;  // the refreshes pause with the picture
+    pace.pause();
     if (buttons_held) mouse_device_buttons(0);
     buttons_held = 0;
     page_show_picture(false);
@@ -154,15 +150,7 @@ class page_presenter final : public presenter {
 
   bool follows_display_itself() const override { return page_rate == refresh_rate::display; }
 
-  std::string description() const override {
-    if (refreshes < 2 || clock_is_virtual()) return {};
-    char d[160];
-    std::snprintf(d, sizeof d,
-                  "page, browser refresh %.2f Hz: %lld frames shown twice, %lld never shown",
-                  double(ns_per_s) / double(refresh_ns), static_cast<long long>(shown_twice),
-                  static_cast<long long>(never_shown));
-    return d;
-  }
+  std::string description() const override { return pace.counts(); }
 
  private:
   bool shown_ = false;
@@ -188,24 +176,9 @@ void window_shutdown() {}
 
 }  // namespace host
 
-// Called by the page at each of its refreshes while the picture shows, before it paints. With
-// INTRO_RATE=display the refreshes are the retraces (clock_retraces_at_frames), and the adapter's
-// period follows the browser's, so that the program's clock keeps pace with the frames: from the
-// retrace to come on, which stays where the program waits for it.
+// Called by the page at each of its refreshes while the picture shows, before it paints.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
-  using namespace host;
-  constexpr int64_t longest_refresh_ns = ns_per_s / 10;  // longer is a pause, not a refresh
-  int64_t now = real_ns(), gap = now - last_refresh_ns;
-  if (last_refresh_ns > 0 && gap > 0 && gap < longest_refresh_ns) {
-    refresh_ns = refresh_ns ? (refresh_ns * 7 + gap) / 8 : gap;
-    ++refreshes;
-  }
-  last_refresh_ns = now;
-  if (page_rate != refresh_rate::display || clock_is_virtual()) return;
-  // Until two refreshes have been seen, the common display's period.
-  int64_t period_ns = refresh_ns > 0 ? refresh_ns : common_display_refresh_ns;
-  dots period = period_ns * ns_per_dot_den / ns_per_dot_num;
-  if (period != adapter_refresh.period) retime_refresh(period, next_refresh_start(clock_now()));
+  host::pace.refresh_came(host::real_ns());
 }
 
 // Called by the page at each of its refreshes while the picture shows: the frame to draw
@@ -214,12 +187,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_refresh() {
 extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* quorvel_web_paint(bool red_low) {
   using namespace host;
   page_frame_came();  // what comes now is drawn at the next: one retrace may start before it
-  if (!frame_waiting) {
-    if (frame_painted) ++shown_twice;
-    return nullptr;
-  }
+  pace.frame_painted(frame_waiting);
+  if (!frame_waiting) return nullptr;
   frame_waiting = false;
-  frame_painted = true;
   // The cursor's black and white read the same either way round: only the palette turns.
   uint32_t turned[256];
   if (red_low)
