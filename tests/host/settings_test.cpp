@@ -162,6 +162,10 @@ TEST(settings, mouse_scripts_in_frame_order) {
       {"1,1@323216023146", "names a frame past the last", {}},
       {"1,1@18446744073709551621", "names a frame past the last", {}},
       {"0x10,1@1", "off the screen", {}},
+      {"0199,0199@5", nullptr, {{5, 199, 199, 0}}},  // leading zeros, as frame numbers take them
+      {"000000000000319,0,0001@6", nullptr, {{6, 319, 0, 1}}},
+      {"0000000000000320,0@1", "off the screen", {}},
+      {"00,00@1", nullptr, {{1, 0, 0, 0}}},
   };
   for (const Case& c : cases) {
     std::vector<scripted_mouse> mouse;
@@ -218,4 +222,29 @@ TEST(settings, printable_escapes_what_could_drive_a_terminal) {
       {"NUL inside", std::string("a\0b", 3), "a\\x00b"},
   };
   for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown) << c.name;
+}
+
+// A bad value of any length is one short line: its start, then its size.
+TEST(settings, a_long_bad_value_is_quoted_by_its_start_and_its_size) {
+  const std::string long_word(128 * 1024, 'q');
+  std::vector<scripted_key> keys;
+  std::string script = "enter@0 ";
+  script += long_word;
+  script += "@5";
+  auto e = parse_keys(script.c_str(), keys);
+  ASSERT_TRUE(e);
+  std::string quoted = long_word.substr(0, shown_value_bytes);
+  quoted += "... (131074 bytes)";
+  EXPECT_NE(e->find(quoted), std::string::npos) << e->substr(0, 400);
+  EXPECT_LT(e->size(), 1000u);
+  // Cut between whole characters: a value of two-byte letters keeps none of its halves.
+  std::string letters;
+  for (int i = 0; i < 150; ++i) letters += "\xC3\xA4";
+  EXPECT_EQ(shown_value(letters), letters.substr(0, 200) + "... (300 bytes)");
+  EXPECT_EQ(shown_value("short"), "short");
+  std::string far = "x@";
+  far.append(5000, '7');
+  auto bad = parse_keys(far.c_str(), keys);
+  ASSERT_TRUE(bad);
+  EXPECT_LT(bad->size(), 1000u) << bad->substr(0, 400);
 }

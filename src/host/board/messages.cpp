@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace host {
 namespace {
@@ -49,6 +50,13 @@ std::string printable(std::string_view text) {
     ++i;
   }
   return out;
+}
+
+std::string shown_value(std::string_view text) {
+  if (text.size() <= shown_value_bytes) return printable(text);
+  size_t cut = shown_value_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole chars
+  return printable(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace host

@@ -17,4 +17,9 @@ const char* program_name();
 // terminal.
 std::string printable(std::string_view text);
 
+// A value as a message quotes it: printable, and of a long one (more than shown_value_bytes) only
+// its start, then "..." and its size, so that a bad setting of any length is one short line.
+constexpr size_t shown_value_bytes = 200;
+std::string shown_value(std::string_view text);
+
 }  // namespace host

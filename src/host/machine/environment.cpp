@@ -70,7 +70,7 @@ std::optional<std::string> parse_choice(env_lookup lookup, const char* var,
     ++i;
   }
   if (chosen >= 0) return std::nullopt;
-  return std::string(var) + "=\"" + printable(text) + "\": " + var + " accepts " + accepted;
+  return std::string(var) + "=\"" + shown_value(text) + "\": " + var + " accepts " + accepted;
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ std::optional<std::string> parse_script(const char* var, const char* text, const
     // The frame follows the last '@', so the key "@" itself is written "@@5".
     size_t at = word.rfind('@');
     item_type item{};
-    const std::string shown = std::string(var) + " item \"" + printable(word) + "\" ";
+    const std::string shown = std::string(var) + " item \"" + shown_value(word) + "\" ";
     if (at == std::string::npos || at == 0) return shown + "is not " + form + "; " + accepted;
     if (const char* wrong = value(word.substr(0, at), item)) return shown + wrong + "; " + accepted;
     switch (parse_frame(word.substr(at + 1), item.frame)) {
@@ -122,9 +122,13 @@ std::optional<std::string> parse_script(const char* var, const char* text, const
 }
 
 // A whole number of at most `most`, digits only.
+// Leading zeros are taken, as in frame numbers; past them at most three digits.
 bool parse_number(const std::string& digits, uint16_t most, uint16_t& value) {
-  if (!all_digits(digits) || digits.size() > 3) return false;
-  long v = std::strtol(digits.c_str(), nullptr, 10);
+  if (!all_digits(digits)) return false;
+  size_t first = digits.find_first_not_of('0');
+  if (first != std::string::npos && digits.size() - first > 3) return false;
+  long v = std::strtol(digits.c_str() + (first == std::string::npos ? digits.size() - 1 : first),
+                       nullptr, 10);
   if (v > most) return false;
   value = uint16_t(v);
   return true;
@@ -166,7 +170,7 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
     // Digits only: strtol alone would take leading blanks and a sign.
     long v = all_digits(scale) && std::strlen(scale) <= 2 ? std::strtol(scale, nullptr, 10) : 0;
     if (v < 1 || v > 16)
-      return "INTRO_SCALE=\"" + printable(scale) +
+      return "INTRO_SCALE=\"" + shown_value(scale) +
              "\": INTRO_SCALE accepts a whole number from 1 to 16";
     out.scale = int(v);
   }
