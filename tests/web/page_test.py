@@ -909,6 +909,10 @@ class Settings(unittest.TestCase):
         ("stats", "stats=yes", {"INTRO_STATS": "yes"}),
         ("dump", "dump=show.dump", None),
         ("render", "render=gpu", None),
+        ("a letter past ASCII", "look=%C5%B3harp", {"INTRO_LOOK": "\u0173harp"}),
+        ("a key past ASCII", "keys=%C5%B8@5", {"INTRO_KEYS": "\u0178@5"}),
+        ("a 2,000-letter rate", "rate=" + "d" * 2000, {"INTRO_RATE": "d" * 2000}),
+        ("a 2,000-letter dump", "dump=" + "1" * 2000, None),
         ("dump that writes a line of its own",
          "dump=%0D%0A%0Ascroller%20has%20ended:%20exit%20status%200%5C%C2%9B", None),
     ]
@@ -918,7 +922,9 @@ class Settings(unittest.TestCase):
             with self.subTest(name=name):
                 open_page("scroller.html", query)
                 self.assertEqual(wait_for_end(), 2)
-                if environment is None and "show.dump" in query:
+                if environment is None and "1" * 2000 in query:
+                    expected = 'scroller: dump="' + "1" * 200 + '... (2000 bytes)": dump accepts 1\n'
+                elif environment is None and "show.dump" in query:
                     expected = 'scroller: dump="show.dump": dump accepts 1\n'
                 elif environment is None and "render" in query:
                     expected = 'scroller: render="gpu": render accepts webgl or cpu\n'
@@ -932,6 +938,22 @@ class Settings(unittest.TestCase):
                 self.assertEqual(quorvel("stderr"), expected)
                 self.assertIn(expected.strip()[:60], screen_text().replace("\n", ""))
                 self.assertEqual(quorvel("console"), "")
+
+
+class Failure(unittest.TestCase):
+    def test_a_program_that_fails_in_mode_13h_ends_on_the_text_screen_with_its_message(self):
+        browser.get_log("browser")  # what came before
+        open_page("scroller.html", "keys=enter@0&clock=virtual")
+        self.assertEqual(wait_for_end(), 3)
+        message = "scroller: INTRO_KEYS: the program waits for a key after the last scripted one"
+        self.assertEqual(quorvel("stderr"), message + "\n")
+        time.sleep(0.3)
+        self.assertFalse(browser.find_element(By.ID, "canvas").is_displayed())
+        self.assertIn(message, screen_text().replace("\n", ""))
+        self.assertEqual(state_text(), "The show stopped with exit status 3: " + message)
+        logged = [e["message"] for e in browser.get_log("browser")
+                  if e["level"] == "SEVERE" and "favicon" not in e["message"]]
+        self.assertEqual(logged, [])
 
 
 class Sharp(unittest.TestCase):

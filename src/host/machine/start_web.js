@@ -61,6 +61,18 @@
     return shown;
   }
 
+  // A value as a message quotes it, as the host does: of a long one (past 200 bytes of its UTF-8)
+  // only its start, "..." and its size.
+  var shownValueBytes = 200;
+  function shownValue(text) {
+    var bytes = new TextEncoder().encode(text);
+    if (bytes.length <= shownValueBytes) return printable(text);
+    var cut = shownValueBytes;
+    while (cut > 0 && (bytes[cut] & 0xc0) == 0x80) cut--;  // whole characters
+    return printable(new TextDecoder().decode(bytes.slice(0, cut))) + "... (" + bytes.length +
+           " bytes)";
+  }
+
   // The program's arguments from ?args=, split as a shell splits words: blanks between them, '...'
   // and "..." kept whole (a backslash escapes in "..." and outside quotes). null for a quote that
   // is not closed.
@@ -98,16 +110,16 @@
       if (params.has(key)) environment["INTRO_" + key.toUpperCase()] = params.get(key);
     if (params.has("dump")) {
       var value = params.get("dump");
-      if (value != "1") return { error: 'dump="' + printable(value) + '": dump accepts 1' };
+      if (value != "1") return { error: 'dump="' + shownValue(value) + '": dump accepts 1' };
       environment.INTRO_DUMP = dumpFile;
     }
     if (params.has("render") && ["webgl", "cpu"].indexOf(params.get("render")) < 0)
-      return { error: 'render="' + printable(params.get("render")) + '": render accepts webgl or cpu' };
+      return { error: 'render="' + shownValue(params.get("render")) + '": render accepts webgl or cpu' };
     var args = [];
     if (params.has("args")) {
       args = words(params.get("args"));
       if (args === null)
-        return { error: 'args="' + printable(params.get("args")) + '": a quote is not closed' };
+        return { error: 'args="' + shownValue(params.get("args")) + '": a quote is not closed' };
     }
     return { environment: environment, args: args };
   }
@@ -125,6 +137,14 @@
   Module.quorvelDumpWritten = readDump;
 
   Module.onExit = ended;
+  // The runtime ends the program by throwing ExitStatus, also out of a callback that resumed it
+  // after a wait (a timer, a frame, a promise): the end is ended()'s to say, not an error.
+  window.addEventListener("error", function (e) {
+    if (e.error instanceof ExitStatus) e.preventDefault();
+  });
+  window.addEventListener("unhandledrejection", function (e) {
+    if (e.reason instanceof ExitStatus) e.preventDefault();
+  });
   Module.onAbort = function (what) {
     Module.quorvelConsole.note(name + " has stopped: " + what);
     ended(abortStatus);
@@ -171,7 +191,14 @@
     };
     return;
   }
-  for (var variable in settings.environment) ENV[variable] = settings.environment[variable];
+  // The runtime writes the environment's strings a character a byte: a value goes as its UTF-8,
+  // one character a byte, so that the program reads what a Linux environment would hold.
+  function asBytes(text) {
+    var bytes = "";
+    for (var byte of new TextEncoder().encode(text)) bytes += String.fromCharCode(byte);
+    return bytes;
+  }
+  for (var variable in settings.environment) ENV[variable] = asBytes(settings.environment[variable]);
 
   Module.onRuntimeInitialized = function () {
     state(name + " is running");

@@ -389,8 +389,11 @@
     else if (whole.requestFullscreen) whole.requestFullscreen().catch(function () {});
   };
 
+  // The program's end, whatever mode it was in: the text screen with its last words, as a PC's
+  // monitor shows DOS's when a program ends (and the window closes natively).
   page.stop = function () {
-    pictureShown = false;
+    page.showPicture(false);
+    page.hidePointer(false);
   };
 
   if (document.readyState == "loading") document.addEventListener("DOMContentLoaded", setUp);
