@@ -78,6 +78,20 @@ TEST(keyboard, scripted_keys_arrive_when_their_retrace_starts) {
   EXPECT_EQ(clock_now(), refresh_start(3));
 }
 
+// While the keys are scripted no other key source is read: a key pressed on a window or the
+// page is dropped, so that the show runs to its scripted end.
+TEST(keyboard, a_pressed_key_counts_only_while_the_keys_are_not_scripted) {
+  settings typed = virtual_machine();
+  typed.keys_scripted = false;
+  power_on(typed);
+  EXPECT_TRUE(keyboard_press({'a', 0}));
+  EXPECT_EQ(getch(), 'a');
+  power_on(virtual_machine({{3, 'x', 0}}));
+  EXPECT_FALSE(keyboard_press({'a', 0}));
+  EXPECT_FALSE(kbhit());
+  EXPECT_EQ(getch(), 'x');
+}
+
 TEST(keyboard, the_key_test_leaves_the_key_waiting) {
   power_on(virtual_machine({{0, 'q', 0}}));
   EXPECT_TRUE(kbhit());

@@ -29,6 +29,8 @@ bool keyboard_type(bios_key key) {
   return true;
 }
 
+bool keyboard_press(bios_key key) { return !scripted && keyboard_type(key); }
+
 bool keyboard_waiting() { return count > 0; }
 
 bool keyboard_full() { return count == keyboard_buffer_keys; }

@@ -16,6 +16,10 @@ constexpr uint8_t ascii_ctrl_c = 3;
 // A key typed now. Returns false when the buffer is full and the key is lost.
 bool keyboard_type(bios_key key);
 
+// A key pressed on a window's or the page's keyboard: typed, unless the keys are scripted, when
+// no other key source is read (false then too).
+bool keyboard_press(bios_key key);
+
 bool keyboard_waiting();
 bool keyboard_full();
 bios_key keyboard_front();

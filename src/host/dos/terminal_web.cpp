@@ -59,6 +59,6 @@ std::vector<terminal_event> terminal_ask(const char*, size_t, char, int64_t) { r
 
 // Called by the page for a key of its own: a tap on the screen (Enter) or a button of its key row.
 extern "C" EMSCRIPTEN_KEEPALIVE void quorvel_web_type(int ascii, int scan) {
-  host::keyboard_type({uint8_t(ascii), uint8_t(scan)});
+  host::keyboard_press({uint8_t(ascii), uint8_t(scan)});
   host::page_wake();
 }

@@ -148,7 +148,7 @@ class window_presenter final : public presenter {
           key_down(e.key.keysym);
           break;
         case SDL_TEXTINPUT:
-          for (char c : typed_text_cp437(e.text.text)) keyboard_type({uint8_t(c), 0});
+          for (char c : typed_text_cp437(e.text.text)) keyboard_press({uint8_t(c), 0});
           break;
         case SDL_MOUSEMOTION:
           pointer_moved(e.motion.x, e.motion.y);
@@ -246,7 +246,7 @@ class window_presenter final : public presenter {
     window_key key = window_key_down(k.sym, k.mod);
     switch (key.action) {
       case window_key_action::type:
-        keyboard_type(key.key);
+        keyboard_press(key.key);
         break;
       case window_key_action::toggle_full_screen: {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

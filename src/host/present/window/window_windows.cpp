@@ -180,7 +180,7 @@ class win32_presenter final : public presenter {
       case WM_SYSCHAR:
         // Control codes came as their keys (WM_KEYDOWN); Alt with a key is the window's menu.
         if (message == WM_CHAR && wp >= 0x20 && wp != 0x7F)
-          if (std::optional<bios_key> k = windows_typed(char16_t(wp))) keyboard_type(*k);
+          if (std::optional<bios_key> k = windows_typed(char16_t(wp))) keyboard_press(*k);
         return true;
       case WM_MOUSEMOVE:
         if (std::optional<mouse_units> u =
@@ -216,7 +216,7 @@ class win32_presenter final : public presenter {
       return true;
     }
     if (vk == VK_F4 && (mods & modifier_alt)) return false;  // Windows' own: the close button's
-    if (std::optional<bios_key> k = windows_key_down(vk, mods, 0)) keyboard_type(*k);
+    if (std::optional<bios_key> k = windows_key_down(vk, mods, 0)) keyboard_press(*k);
     return true;  // F10 and Alt alone do not open the window's menu
   }
 
