@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/vga.h"
+#include "picture/png_encode.h"
 #include "picture/png_writer.h"
 #include "test_files.h"
 
@@ -537,6 +538,21 @@ TEST(png_writer, writes_the_pixels_through_the_colours) {
     ASSERT_EQ(got, c & 0xFFFFFF) << "pixel " << i;
   }
   std::remove(path.c_str());
+}
+
+// A screenshot larger than the stream's buffer fails inside the encoder: the reason is still the
+// system's, not the encoder's own words.
+TEST(png_writer, a_write_that_fails_inside_the_encoder_gives_the_systems_reason) {
+  std::vector<uint8_t> rgb(size_t(1600) * 1200 * 3);
+  uint32_t state = 1;
+  for (uint8_t& b : rgb) b = uint8_t((state = state * 1664525u + 1013904223u) >> 24);
+  FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_TRUE(full);
+  std::setvbuf(full, nullptr, _IOFBF, 1 << 16);
+  std::string why;
+  EXPECT_FALSE(encode_png(full, rgb.data(), 1600, 1200, why));
+  EXPECT_EQ(why, "No space left on device");
+  std::fclose(full);
 }
 
 TEST(png_writer, a_file_that_cannot_be_made_gives_the_reason) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-// The PNG encoder: libpng on Linux (png_encode_libpng.cpp), stb's writer on Windows
-// (png_encode_stb.cpp), where the cross compiler has no libpng.
+// The PNG encoder: libpng on Linux (png_encode_posix.cpp), stb's writer on Windows
+// (png_encode_windows.cpp), where the cross compiler has no libpng.
 namespace host {
 
 // Writes `width` x `height` pixels of red, green and blue bytes, row after row, as a PNG to `to`;
