@@ -2,10 +2,12 @@
 """The intro run as a whole: console bytes, pass counts, the golden show, errors and settings."""
 import os
 import re
+import subprocess
 import tempfile
 import unittest
 
-from common import DUMP_BYTES, GOLDEN, SCROLLER, palette_entry, run, scripted_show, run_tests
+from common import (DUMP_BYTES, GOLDEN, SCROLLER, environment, palette_entry, run, scripted_show,
+                    run_tests)
 
 
 class Console(unittest.TestCase):
@@ -75,6 +77,14 @@ class Failures(unittest.TestCase):
             self.assertEqual(r.stdout, b"", var)
             self.assertIn(var.encode(), r.stderr)
             self.assertIn(b"accepts", r.stderr)
+
+    def test_a_name_with_control_characters_is_quoted_in_every_message(self):
+        r = subprocess.run(["\x1b[2J\x1b]0;pwned\x07EVIL"], executable=SCROLLER, capture_output=True,
+                           timeout=60, env=environment(INTRO_SCALE="0"))
+        self.assertEqual(r.returncode, 2)
+        self.assertTrue(r.stderr.startswith(b"\\x1B[2J\\x1B]0;pwned\\x07EVIL: INTRO_SCALE"),
+                        r.stderr)
+        self.assertNotIn(b"\x1b", r.stderr)
 
     def test_an_unwritable_dump_is_refused_at_the_start(self):
         r = run(INTRO_DUMP="/nonexistent/dir/show.dump", INTRO_KEYS="enter@0 x@1")

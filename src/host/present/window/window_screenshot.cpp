@@ -12,6 +12,20 @@
 
 namespace host {
 
+std::string screenshot_file_stem(const std::string& name) {
+  std::string stem = printable(name);  // a byte of no valid character is \xNN by now
+  for (char& c : stem) {
+    auto byte = static_cast<unsigned char>(c);
+    bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                (byte >= '0' && byte <= '9') || byte == '.' || byte == '_' || byte == '+' ||
+                byte == '-' || byte >= 0x80;
+    if (!kept) c = '_';
+  }
+  if (stem.empty()) return "screenshot";
+  if (stem[0] == '-' || stem[0] == '.') stem[0] = '_';
+  return stem;
+}
+
 void save_window_screenshot(const std::string& name, const uint32_t* frame, int width, int height,
                             picture_look look) {
   if (width <= 0 || height <= 0) return;
@@ -29,12 +43,12 @@ void save_window_screenshot(const std::string& name, const uint32_t* frame, int 
   char file[64 + sizeof stamp];
   std::snprintf(file, sizeof file, "-%s-%03d.png", stamp,
                 int(std::chrono::duration_cast<std::chrono::milliseconds>(wall - seconds).count()));
-  std::string path = name + file;
+  std::string path = screenshot_file_stem(name) + file;
   std::string why;
   if (write_png_picture(path, picture.data(), width, height, why))
-    host_error("saved screenshot " + path);
+    host_error("saved screenshot " + printable(path));
   else
-    host_error("cannot write screenshot " + path + ": " + why);
+    host_error("cannot write screenshot " + printable(path) + ": " + why);
 }
 
 }  // namespace host

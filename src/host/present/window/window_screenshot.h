@@ -14,4 +14,9 @@ namespace host {
 void save_window_screenshot(const std::string& name, const uint32_t* frame, int width, int height,
                             picture_look look);
 
+// NAME as a file name may hold it: letters, digits, ". _ + -" and characters past ASCII kept,
+// every other byte (a blank, a slash, a control character) made "_", and no "-" or "." first,
+// so that the file is no option to a command, hidden, or anywhere but the current folder.
+std::string screenshot_file_stem(const std::string& name);
+
 }  // namespace host
