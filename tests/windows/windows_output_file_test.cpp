@@ -101,6 +101,11 @@ TEST_F(windows_outputs, two_names_of_one_file_are_the_same_file) {
   EXPECT_TRUE(same_file(path("A"), path("a"))) << "Windows' names are the same in any case";
   EXPECT_FALSE(same_file(path("a"), path("b")));
   EXPECT_TRUE(same_file(path("new"), folder + "\\.\\new")) << "a name not yet taken";
+  // Windows drops a name's trailing dots and blanks: "out." and "out " are the file "out".
+  EXPECT_TRUE(same_file(path("out."), path("out")));
+  EXPECT_TRUE(same_file(path("out "), path("OUT")));
+  EXPECT_TRUE(same_file(path("a."), path("a"))) << "a file that is there";
+  EXPECT_FALSE(same_file(path("out.x"), path("out")));
   file_identity one, two;
   ASSERT_TRUE(regular_file_identity(path("a"), one));
   ASSERT_TRUE(regular_file_identity(folder + "\\A", two));

@@ -19,8 +19,13 @@ constexpr output_setting output_settings[] = {{"INTRO_DUMP", &settings::dump_pat
                                               {"INTRO_RECORD", &settings::record_path},
                                               {"INTRO_SCREENSHOT", &settings::screenshot_path}};
 
-// Looks a variable up by name; the program passes getenv, tests a table.
+// Looks a variable up by name; the program passes environment_value, tests a table.
 using env_lookup = const char* (*)(const char* name);
+
+// A variable of the program's environment as UTF-8, or null if it is not set: getenv's on Linux,
+// and on Windows the environment's UTF-16 (the ANSI code page would lose what it lacks:
+// "ü-€-日本"). One source a platform: environment_posix.cpp, environment_windows.cpp.
+const char* environment_value(const char* name);
 
 // Parses every setting. On a bad value, returns the message that names the variable and what it
 // accepts, and leaves `out` partly filled.

@@ -175,8 +175,6 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
   }
 }
 
-const char* lookup_env(const char* name) { return std::getenv(name); }
-
 }  // namespace
 
 void ensure_started() {
@@ -184,7 +182,7 @@ void ensure_started() {
   fill_standard_descriptors();
   ignore_file_size_limit();
   settings s;
-  if (auto e = parse_settings(lookup_env, s)) fail_setting(*e);
+  if (auto e = parse_settings(environment_value, s)) fail_setting(*e);
   start(s, true, nullptr);
 }
 

@@ -35,6 +35,18 @@ bool identity_of_path(const std::wstring& path, file_identity& id, bool folder) 
   return known;
 }
 
+// A name as Windows takes it: made whole from the current folder, and with the trailing dots and
+// blanks of its last part dropped ("out." and "out " name "out").
+std::wstring full_path(const std::wstring& name) {
+  DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return name;
+  std::wstring full(n, L'\0');
+  DWORD got = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
+  if (got == 0 || got >= n) return name;
+  full.resize(got);
+  return full;
+}
+
 std::wstring folder_of(const std::wstring& path) {
   size_t slash = path.find_last_of(L"/\\");
   return slash == std::wstring::npos ? L"." : path.substr(0, slash + 1);
@@ -136,14 +148,15 @@ bool open_file_identity(int fd, file_identity& id) {
 
 bool same_file(const std::string& named_a, const std::string& named_b) {
   if (named_a == named_b) return true;
-  std::wstring a = wide_of(named_a), b = wide_of(named_b);
+  std::wstring a = full_path(wide_of(named_a)), b = full_path(wide_of(named_b));
+  if (CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
   file_identity ia, ib;
   if (identity_of_path(a, ia, false) && identity_of_path(b, ib, false)) return ia == ib;
   // A name not yet taken is the same as another only by folder and name (Windows' names are
   // the same in any case).
-  size_t sa = named_a.find_last_of("/\\"), sb = named_b.find_last_of("/\\");
-  std::wstring name_a = wide_of(sa == std::string::npos ? named_a : named_a.substr(sa + 1));
-  std::wstring name_b = wide_of(sb == std::string::npos ? named_b : named_b.substr(sb + 1));
+  size_t sa = a.find_last_of(L"/\\"), sb = b.find_last_of(L"/\\");
+  std::wstring name_a = sa == std::wstring::npos ? a : a.substr(sa + 1);
+  std::wstring name_b = sb == std::wstring::npos ? b : b.substr(sb + 1);
   if (CompareStringOrdinal(name_a.c_str(), -1, name_b.c_str(), -1, TRUE) != CSTR_EQUAL)
     return false;
   return identity_of_path(folder_of(a), ia, true) && identity_of_path(folder_of(b), ib, true) &&
