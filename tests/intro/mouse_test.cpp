@@ -86,7 +86,7 @@ struct shown_frame {
 class recording_screen final : public host::presenter {
  public:
   explicit recording_screen(std::vector<shown_frame>& frames) : frames_(frames) {}
-  void open() override {}
+  bool open(std::string&) override { return true; }
   void present(const uint8_t* pixels, const uint32_t* colours) override {
     shown_frame f{std::vector<uint32_t>(host::visible_bytes), host::mouse_x(), host::mouse_y()};
     host::compose_frame(pixels, colours, f.pixels.data());

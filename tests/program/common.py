@@ -60,12 +60,13 @@ def first_difference(a, b):
     return "pixel x %d y %d" % (i % 320, i // 320)
 
 
-def start_xvfb(screen="1280x1024"):
-    """A private X server on a free display, its one screen WIDTHxHEIGHT: (process, ":N")."""
+def start_xvfb(screen="1280x1024", depth=24):
+    """A private X server on a free display, its one screen WIDTHxHEIGHT of `depth` bits:
+    (process, ":N")."""
     r, w = os.pipe()
     # -noreset: an X server resets itself whenever its last client goes (the greeting below, each
     # xdotool run), and a client that connects while it resets is turned away.
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen + "x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%sx%d" % (screen, depth),
                              "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
                             stderr=subprocess.DEVNULL)
     os.close(w)

@@ -300,6 +300,31 @@ class CrtScreenshot(unittest.TestCase):
             self.assertLess(min(rows), 0.85 * max(rows))  # darker between the lines
 
 
+class WindowCannotOpen(unittest.TestCase):
+    """A display whose colour depth the window cannot take (8 bits: no pixel format for SDL's
+    surface, no GLX visual): asked for, the end with status 2; else the next display."""
+
+    def test_asked_for_it_ends_with_status_2_else_the_show_runs_on_the_next_display(self):
+        xvfb, display = start_xvfb(depth=8)
+        self.addCleanup(xvfb.wait)
+        self.addCleanup(xvfb.terminate)
+        for driver in ("software", "opengl"):
+            with self.subTest(renderer=driver):
+                base = dict(DISPLAY=display, INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@30",
+                            INTRO_STATS="1", SDL_RENDER_DRIVER=driver)
+                r = subprocess.run([SCROLLER], capture_output=True, timeout=60,
+                                   env=environment(INTRO_DISPLAY="window", **base))
+                self.assertEqual(r.returncode, 2, r.stderr)
+                self.assertIn(b"scroller: INTRO_DISPLAY=window: the window cannot open (", r.stderr)
+                automatic = environment(**base)
+                del automatic["INTRO_DISPLAY"]
+                r = subprocess.run([SCROLLER], capture_output=True, timeout=60, env=automatic)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertIn(b"the window cannot open (", r.stderr)
+                self.assertIn(b"so the show runs headless", r.stderr)
+                self.assertRegex(r.stderr, rb"frames presented 30, .*presenter headless;")
+
+
 class DisplayLost(unittest.TestCase):
     def test_the_show_ends_when_the_x_server_goes_away(self):
         xvfb, display = start_xvfb()

@@ -102,6 +102,17 @@ void tidy_up_at_exit() {
   std::exit(2);
 }
 
+// The next display for a show whose window cannot open, or where none can: the terminal on stdout
+// if there is one.
+std::unique_ptr<presenter> next_display(const std::string& what_failed) {
+  bool terminal = stdout_is_terminal();
+  display_note = what_failed + ", so the show " +
+                 (terminal ? "is drawn in the terminal" : "runs headless") +
+                 "; set INTRO_DISPLAY to window, headless or terminal to choose";
+  return terminal ? make_terminal_presenter(current.terminal, current.stats)
+                  : make_headless_presenter();
+}
+
 std::unique_ptr<presenter> choose_presenter(const settings& s) {
   if (s.display == display_kind::headless) return make_headless_presenter();
   if (s.display == display_kind::terminal) return make_terminal_presenter(s.terminal, s.stats);
@@ -110,11 +121,7 @@ std::unique_ptr<presenter> choose_presenter(const settings& s) {
     if (s.display == display_kind::window)
       fail_setting("INTRO_DISPLAY=window: no display can be opened (" + why + ")");
     // Where no window opens, the show goes to the terminal on stdout if there is one.
-    bool terminal = stdout_is_terminal();
-    display_note = "no display can be opened (" + why + "), so the show " +
-                   (terminal ? "is drawn in the terminal" : "runs headless") +
-                   "; set INTRO_DISPLAY to window, headless or terminal to choose";
-    return terminal ? make_terminal_presenter(s.terminal, s.stats) : make_headless_presenter();
+    return next_display("no display can be opened (" + why + ")");
   }
   window_links links;
   links.display_lost = display_lost;
@@ -257,12 +264,29 @@ void check_not_an_output(int fd, const char* name) {
                ", a file the program reads: an output must not replace it");
 }
 
-void enter_mode_13h() {
+void say_display_note() {
   // On a line of its own: the program's last text (a prompt, say) may not have ended its line.
   if (!display_note.empty() && stderr_is_terminal()) std::fputc('\n', stderr);
   if (!display_note.empty()) host_error(display_note);
   display_note.clear();
-  screen->open();
+}
+
+// A window the display cannot show (a colour depth SDL has no pixel format for, no GLX): where
+// the window was asked for, the end with status 2, as for no display at all; else the next
+// display, as if no window had opened, said on stderr.
+void enter_mode_13h() {
+  say_display_note();
+  std::string why;
+  if (screen->open(why)) return;
+  if (current.display == display_kind::window)
+    fail_setting("INTRO_DISPLAY=window: the window cannot open (" + why + ")");
+  screen->close();
+  screen = next_display("the window cannot open (" + why + ")");
+  monitor.switch_to(*screen);
+  rate_note =
+      keep_rate(current.rate_kept, screen->follows_display_itself(), screen->display_refresh_ns());
+  say_display_note();
+  screen->open(why);
 }
 
 void leave_mode_13h() {

@@ -23,6 +23,11 @@ void scan_out::start(presenter& screen, bool screenshot_asked) {
   first_present_ns_ = last_present_ns_ = worst_interval_ns_ = 0;
 }
 
+void scan_out::switch_to(presenter& screen) {
+  screen_ = &screen;
+  frames_shown_ = screen.shows_frames();
+}
+
 const uint32_t* scan_out::presented_colours() {
   if (colours_generation_ != dac_generation()) {
     dac_colours(last_colours_);

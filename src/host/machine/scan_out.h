@@ -19,6 +19,9 @@ class scan_out {
   // Called at every start of the machine, with the presenter of the run.
   void start(presenter& screen, bool screenshot_asked);
 
+  // Another presenter from now on (the window could not open), the figures kept.
+  void switch_to(presenter& screen);
+
   // Called at the start of retrace `retrace` while in mode 13h.
   void present(int64_t retrace, frame_recorder* recorder);
 

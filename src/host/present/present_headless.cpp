@@ -7,7 +7,7 @@ namespace {
 // The machine without a monitor: frames are counted by the machine and go nowhere.
 class headless_presenter final : public presenter {
  public:
-  void open() override {}
+  bool open(std::string&) override { return true; }
   void present(const uint8_t*, const uint32_t*) override {}
   void pump() override {}
   void close() override {}

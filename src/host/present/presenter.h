@@ -15,8 +15,9 @@ class presenter {
  public:
   virtual ~presenter() = default;
 
-  // Called when the program enters mode 13h: the picture appears (a window opens).
-  virtual void open() = 0;
+  // Called when the program enters mode 13h: the picture appears (a window opens). False, with
+  // `why`, where it cannot (a window the display cannot show): the machine then takes another.
+  virtual bool open(std::string& why) = 0;
 
   // Called at the start of every retrace while in mode 13h, with the 64,000 visible bytes and the
   // palette as 0xFFRRGGBB. The mouse driver's cursor, while shown (host/mouse.h), is drawn over

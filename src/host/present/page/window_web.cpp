@@ -104,8 +104,8 @@ class page_presenter final : public presenter {
     if (dump) page_dump_written();
   }
 
-  void open() override {
-    if (shown_) return;
+  bool open(std::string&) override {
+    if (shown_) return true;
     shown_ = true;
     // At DOS's rate a sleeping program wakes at the browser's frames; at a display's rate the
     // frames are the retraces.
@@ -117,6 +117,7 @@ class page_presenter final : public presenter {
     page_show_picture(true);
     if (!listening_) listen_to_mouse();
     listening_ = true;
+    return true;
   }
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {

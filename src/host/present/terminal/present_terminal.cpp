@@ -114,8 +114,8 @@ class terminal_presenter final : public presenter {
   terminal_presenter(terminal_kind asked_for, bool stats) : asked_for_(asked_for), stats_(stats) {}
   ~terminal_presenter() override { close(); }
 
-  void open() override {
-    if (open_) return;
+  bool open(std::string&) override {
+    if (open_) return true;
     int columns, rows;
     is_tty_ = stdout_terminal_size(columns, rows);
     env_columns_ = size_from_env("COLUMNS", default_columns);
@@ -127,6 +127,7 @@ class terminal_presenter final : public presenter {
     open_ = true;
     cleared_ = true;
     columns_ = rows_ = 0;  // laid out by the first frame
+    return true;
   }
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {

@@ -77,24 +77,24 @@ class window_presenter final : public presenter {
       : scale_(s.scale), title_(title), drawing_(s.look, s.gl_shader_only), rate_(s.rate_kept) {}
   ~window_presenter() override { close(); }
 
-  void open() override {
-    if (window_) return;
+  bool open(std::string& why) override {
+    if (window_) return true;
     SDL_Rect largest = largest_screen();
     int k = std::min(scale_ > 0 ? scale_ : fitting_scale(), largest_scale(largest));
     window_ = SDL_CreateWindow(
         title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, picture_width * k,
         picture_height * k,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | window_picture::window_flags());
-    std::string why = SDL_GetError();
+    why = SDL_GetError();
     if (!window_ || !drawing_.attach(window_, why)) {
-      SDL_Log("cannot open the window: %s", why.c_str());
       close();
-      return;
+      return false;
     }
     // No bigger than the largest screen: the picture's memory and a frame's cost stay bounded.
     if (largest.w > 0 && largest.h > 0) SDL_SetWindowMaximumSize(window_, largest.w, largest.h);
     SDL_StartTextInput();
     start_window_pace(pace_, display_refresh_ns(), rate_);
+    return true;
   }
 
   int64_t display_refresh_ns() const override {

@@ -45,8 +45,8 @@ class win32_presenter final : public presenter {
       : scale_(s.scale), title_(title), look_(s.look), rate_(s.rate_kept) {}
   ~win32_presenter() override { close(); }
 
-  void open() override {
-    if (window_) return;
+  bool open(std::string& why) override {
+    if (window_) return true;
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     int fit = std::max(1L, std::min((work.right - work.left) * 9 / 10 / picture_width,
@@ -61,12 +61,13 @@ class win32_presenter final : public presenter {
                               CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (!window_) {
-      host_error("cannot open the window: " + windows_error_text(GetLastError()));
-      return;
+      why = windows_error_text(GetLastError());
+      return false;
     }
     ShowWindow(window_, SW_SHOW);
     layout();
     start_window_pace(pace_, display_refresh_ns(), rate_);
+    return true;
   }
 
   int64_t display_refresh_ns() const override {
