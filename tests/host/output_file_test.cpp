@@ -149,4 +149,38 @@ TEST_F(output_files, a_death_removes_the_unfinished_files) {
   EXPECT_EQ(listing(), "");
 }
 
+// The output's folder renamed while the show runs (a user tidying up): the file still goes under
+// its name in that folder, or away, and no temporary file is left in it either way.
+TEST_F(output_files, a_folder_renamed_meanwhile_gets_the_file_and_no_temporary_one) {
+  struct Case {
+    const char* name;
+    int way;  // 0 committed, 1 discarded, 2 the program died
+  };
+  for (const Case& c : {Case{"committed", 0}, Case{"discarded", 1}, Case{"died", 2}}) {
+    std::filesystem::create_directories(path("in"));
+    output_file out;
+    std::string why;
+    ASSERT_TRUE(out.open(path("in") + "/show.dump", why)) << why;
+    std::fputs("frame", out.stream());
+    std::filesystem::rename(path("in"), path("moved"));
+    if (c.way == 0) {
+      EXPECT_TRUE(out.commit(why)) << c.name << ": " << why;
+    } else if (c.way == 1) {
+      out.discard();
+    } else {
+      remove_unfinished_outputs();
+    }
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path("moved")))
+      names.insert(e.path().filename());
+    EXPECT_EQ(names, c.way == 0 ? std::set<std::string>{"show.dump"} : std::set<std::string>{})
+        << c.name;
+    if (c.way == 0) {
+      EXPECT_EQ(bytes_of(path("moved") + "/show.dump"), "frame");
+    }
+    out.discard();
+    std::filesystem::remove_all(path("moved"));
+  }
+}
+
 }  // namespace

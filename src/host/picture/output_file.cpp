@@ -16,16 +16,18 @@ namespace {
 constexpr int unfinished_slots = 8;
 constexpr size_t longest_unfinished = 4096;  // bytes of UTF-8, with the end
 char unfinished[unfinished_slots][longest_unfinished];
+int unfinished_folder[unfinished_slots];
 std::atomic<bool> unfinished_used[unfinished_slots];
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads the slots");
 
 }  // namespace
 
-void remember_unfinished(const std::string& path) {
+void remember_unfinished(const std::string& path, int folder) {
   if (path.size() >= longest_unfinished) return;
   for (int i = 0; i < unfinished_slots; ++i) {
     if (unfinished_used[i]) continue;
     std::memcpy(unfinished[i], path.c_str(), path.size() + 1);
+    unfinished_folder[i] = folder;
     unfinished_used[i] = true;
     return;
   }
@@ -38,7 +40,7 @@ void forget_unfinished(const std::string& path) {
 
 void remove_unfinished_outputs() {
   for (int i = 0; i < unfinished_slots; ++i)
-    if (unfinished_used[i].exchange(false)) remove_now(unfinished[i]);
+    if (unfinished_used[i].exchange(false)) remove_now(unfinished_folder[i], unfinished[i]);
 }
 
 bool output_file::take_stream(FILE* stream, int error, std::string& why) {
@@ -47,8 +49,10 @@ bool output_file::take_stream(FILE* stream, int error, std::string& why) {
     why = std::strerror(error);
     if (!target_.empty()) {
       forget_unfinished(written_);
-      remove_now(written_.c_str());
+      remove_written(folder_, written_);
     }
+    close_folder(folder_);
+    folder_ = -1;
     return false;
   }
   std::setvbuf(stream_, nullptr, _IOFBF, 1 << 16);
@@ -66,11 +70,13 @@ bool output_file::commit(std::string& why) {
   if (!target_.empty() && write_error_ == 0) write_error_ = sync_to_disk(stream_);
   if (std::fclose(stream_) != 0 && write_error_ == 0) write_error_ = errno;
   stream_ = nullptr;
-  if (write_error_ == 0 && !target_.empty()) write_error_ = move_over(written_, target_);
+  if (write_error_ == 0 && !target_.empty()) write_error_ = move_over(folder_, written_, target_);
   if (!target_.empty()) {
     forget_unfinished(written_);
-    if (write_error_ != 0) remove_now(written_.c_str());
+    if (write_error_ != 0) remove_written(folder_, written_);
   }
+  close_folder(folder_);
+  folder_ = -1;
   if (write_error_ != 0) why = std::strerror(write_error_);
   return write_error_ == 0;
 }
@@ -79,9 +85,12 @@ void output_file::discard() {
   if (!stream_) return;
   std::fclose(stream_);
   stream_ = nullptr;
-  if (target_.empty()) return;
-  forget_unfinished(written_);
-  remove_now(written_.c_str());
+  if (!target_.empty()) {
+    forget_unfinished(written_);
+    remove_written(folder_, written_);
+  }
+  close_folder(folder_);
+  folder_ = -1;
 }
 
 }  // namespace host

@@ -11,6 +11,8 @@
 // symbolic link keeps the link: its target is replaced, or written if not there yet (a target
 // whose folder does not exist cannot be written). A FIFO, a pipe or a
 // device (/dev/stdout) is written in place, in order. No open waits: a FIFO with no reader fails.
+// On Linux the folder is held open from the start, so that the file is put under its name, or
+// removed, in that folder even if it is renamed meanwhile: never a temporary file left behind.
 // Plain POSIX (or Windows) and stdio, so that the tools can use it too.
 namespace host {
 
@@ -52,6 +54,7 @@ class output_file {
   bool take_stream(FILE* stream, int error, std::string& why);
 
   std::string path_, written_, target_;  // target_: where the rename puts it ("" in place)
+  int folder_ = -1;  // the folder both lie in, held open where the system lets it: see open()
   FILE* stream_ = nullptr;
   int write_error_ = 0;
 };

@@ -10,14 +10,21 @@ namespace host {
 // A written file's last blocks on the disk: 0, or the errno of their failure.
 int sync_to_disk(FILE* stream);
 
-// `from` put under the name `to`, replacing what was there: 0, or the errno of the failure.
-int move_over(const std::string& from, const std::string& to);
+// `from` put under the name `to`, replacing what was there, both in `folder` where that is held
+// open (else -1, and the paths are taken as they are): 0, or the errno of the failure.
+int move_over(int folder, const std::string& from, const std::string& to);
 
-// Removes a file at once: safe in a signal handler, and in Windows' console control handler.
-void remove_now(const char* path);
+// Removes the file `path`, in `folder` where that is held open; then lets the folder go.
+void remove_written(int folder, const std::string& path);
+void close_folder(int folder);
 
-// The temporary files not yet put under their names or removed, for remove_unfinished_outputs.
-void remember_unfinished(const std::string& path);
+// Removes a file at once, in `folder` where that is held open: safe in a signal handler, and in
+// Windows' console control handler.
+void remove_now(int folder, const char* path);
+
+// The temporary files not yet put under their names or removed (with the folder held open, or
+// -1), for remove_unfinished_outputs.
+void remember_unfinished(const std::string& path, int folder);
 void forget_unfinished(const std::string& path);
 
 }  // namespace host

@@ -123,7 +123,9 @@ bool output_file::open(const std::string& path, std::string& why) {
       return false;
     }
     fchmod(fd, exists ? st.st_mode & 07777 : creation_mode());
-    remember_unfinished(written_);
+    // Where the folder cannot be held open (a page's files), the paths are taken at the commit.
+    if (files_on_disk) folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    remember_unfinished(written_, folder_);
   }
   FILE* stream = fdopen(fd, "wb");
   int error = errno;
@@ -136,11 +138,26 @@ int sync_to_disk(FILE* stream) {
   return errno;
 }
 
-int move_over(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+int move_over(int folder, const std::string& from, const std::string& to) {
+  int moved = folder >= 0 ? renameat(folder, name_of(from).c_str(), folder, name_of(to).c_str())
+                          : rename(from.c_str(), to.c_str());
+  return moved == 0 ? 0 : errno;
 }
 
-void remove_now(const char* path) { unlink(path); }
+void remove_written(int folder, const std::string& path) { remove_now(folder, path.c_str()); }
+
+void close_folder(int folder) {
+  if (folder >= 0) close(folder);
+}
+
+void remove_now(int folder, const char* path) {
+  if (folder < 0) {
+    unlink(path);
+    return;
+  }
+  const char* slash = std::strrchr(path, '/');
+  unlinkat(folder, slash ? slash + 1 : path, 0);
+}
 
 bool regular_file_identity(const std::string& path, file_identity& id) {
   struct stat st;

@@ -107,7 +107,7 @@ bool output_file::open(const std::string& path, std::string& why) {
       why = std::strerror(errno_of(error));
       return false;
     }
-    remember_unfinished(written_);
+    remember_unfinished(written_, -1);
   }
   int fd = _open_osfhandle(intptr_t(h), _O_WRONLY | _O_BINARY);
   FILE* stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
@@ -122,7 +122,12 @@ int sync_to_disk(FILE* stream) {
   return FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(stream)))) ? 0 : errno_of(GetLastError());
 }
 
-int move_over(const std::string& from, const std::string& to) {
+// A folder that holds an open file cannot be renamed on Windows: the paths stay good.
+void remove_written(int folder, const std::string& path) { remove_now(folder, path.c_str()); }
+
+void close_folder(int) {}
+
+int move_over(int, const std::string& from, const std::string& to) {
   return MoveFileExW(wide_of(from).c_str(), wide_of(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? 0
@@ -130,7 +135,7 @@ int move_over(const std::string& from, const std::string& to) {
 }
 
 // Called from the console control handler's thread too, where converting the name is safe.
-void remove_now(const char* path) { DeleteFileW(wide_of(path, std::strlen(path)).c_str()); }
+void remove_now(int, const char* path) { DeleteFileW(wide_of(path, std::strlen(path)).c_str()); }
 
 bool regular_file_identity(const std::string& path, file_identity& id) {
   std::wstring name = wide_of(path);
