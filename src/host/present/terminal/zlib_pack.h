@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-// A zlib stream of some bytes, packed fast: zlib's on Linux (zlib_pack_zlib.cpp), stb's on
-// Windows (zlib_pack_stb.cpp), where the cross compiler has no zlib.
+// A zlib stream of some bytes, packed fast: zlib's on Linux (zlib_pack_posix.cpp), stb's on
+// Windows (zlib_pack_windows.cpp), where the cross compiler has no zlib.
 namespace host {
 
 // Packs `n` bytes at `in` into `out` (grown as needed); the packed length.
