@@ -17,6 +17,8 @@
 
 #include "adapter/retrace.h"
 #include "dos/keyboard.h"
+#include "host/vga.h"
+#include "machine/machine.h"
 #include "machine_fixture.h"
 
 using namespace host;
@@ -90,6 +92,17 @@ TEST(keyboard, a_pressed_key_counts_only_while_the_keys_are_not_scripted) {
   EXPECT_FALSE(keyboard_press({'a', 0}));
   EXPECT_FALSE(kbhit());
   EXPECT_EQ(getch(), 'x');
+}
+
+// A blocking read that waits for a scripted key in mode 13h shows every retrace until it, as a
+// typed key's wait does: the picture is there from the first frame.
+TEST(keyboard, a_wait_for_a_scripted_key_shows_every_retrace_until_it) {
+  power_on(virtual_machine({{300, 'x', 0}}));
+  int10_set_mode(mode_13h);
+  int64_t before = frames_presented();
+  EXPECT_EQ(getch(), 'x');
+  EXPECT_GE(frames_presented() - before, 290);
+  EXPECT_EQ(clock_now(), refresh_start(300));
 }
 
 TEST(keyboard, the_key_test_leaves_the_key_waiting) {

@@ -76,8 +76,11 @@ constexpr dots key_nap = dot_clock_hz / 4;
 void wait_for_key_event() {
   dots next_refresh = next_refresh_start(clock_now());
   if (keyboard_scripted()) {
+    // In mode 13h every retrace until the key happens and is shown, as while a key is typed; in
+    // text mode the wait goes straight to the key's retrace.
     int64_t frame = keyboard_next_script_frame();
-    machine_wait_until(frame >= 0 ? refresh_start(frame) : next_refresh);
+    dots until = frame >= 0 ? refresh_start(frame) : next_refresh;
+    machine_wait_until(in_mode_13h() ? std::min(until, next_refresh) : until);
     return;
   }
   if (input_ends_naps && !in_mode_13h() && !stdin_open()) {
