@@ -36,16 +36,8 @@
   }
 
   // The page fetched the module beside this script, counting its bytes (page.html.in).
-  function fetched(file) {
-    if (Module.quorvelWasm) return Module.quorvelWasm;
-    return fetch(file).then(function (response) {
-      if (!response.ok) throw new Error(file + ": " + response.status + " " + response.statusText);
-      return response.arrayBuffer();
-    });
-  }
-
   Module.instantiateWasm = function (imports, success) {
-    fetched(name + ".wasm").then(function (bytes) {
+    Module.quorvelWasm.then(function (bytes) {
       state("starting " + name);
       return WebAssembly.instantiate(bytes, imports);
     }).then(function (result) {

@@ -14,8 +14,7 @@
 namespace host {
 
 void scan_out::start(presenter& screen, bool screenshot_asked) {
-  screen_ = &screen;
-  frames_shown_ = screen.shows_frames();
+  switch_to(screen);
   keep_last_frame_ = screenshot_asked;
   colours_generation_ = dac_generation() - 1;  // converted at the first frame
   pacer_ = present_pacer();

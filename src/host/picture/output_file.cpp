@@ -49,7 +49,7 @@ bool output_file::take_stream(FILE* stream, int error, std::string& why) {
     why = std::strerror(error);
     if (!target_.empty()) {
       forget_unfinished(written_);
-      remove_written(folder_, written_);
+      remove_now(folder_, written_.c_str());
     }
     close_folder(folder_);
     folder_ = -1;
@@ -73,7 +73,7 @@ bool output_file::commit(std::string& why) {
   if (write_error_ == 0 && !target_.empty()) write_error_ = move_over(folder_, written_, target_);
   if (!target_.empty()) {
     forget_unfinished(written_);
-    if (write_error_ != 0) remove_written(folder_, written_);
+    if (write_error_ != 0) remove_now(folder_, written_.c_str());
   }
   close_folder(folder_);
   folder_ = -1;
@@ -87,7 +87,7 @@ void output_file::discard() {
   stream_ = nullptr;
   if (!target_.empty()) {
     forget_unfinished(written_);
-    remove_written(folder_, written_);
+    remove_now(folder_, written_.c_str());
   }
   close_folder(folder_);
   folder_ = -1;

@@ -14,8 +14,7 @@ int sync_to_disk(FILE* stream);
 // open (else -1, and the paths are taken as they are): 0, or the errno of the failure.
 int move_over(int folder, const std::string& from, const std::string& to);
 
-// Removes the file `path`, in `folder` where that is held open; then lets the folder go.
-void remove_written(int folder, const std::string& path);
+// Lets a folder held open go (-1: none).
 void close_folder(int folder);
 
 // Removes a file at once, in `folder` where that is held open: safe in a signal handler, and in

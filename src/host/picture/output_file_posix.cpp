@@ -144,8 +144,6 @@ int move_over(int folder, const std::string& from, const std::string& to) {
   return moved == 0 ? 0 : errno;
 }
 
-void remove_written(int folder, const std::string& path) { remove_now(folder, path.c_str()); }
-
 void close_folder(int folder) {
   if (folder >= 0) close(folder);
 }

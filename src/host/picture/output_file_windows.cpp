@@ -122,9 +122,7 @@ int sync_to_disk(FILE* stream) {
   return FlushFileBuffers(HANDLE(_get_osfhandle(_fileno(stream)))) ? 0 : errno_of(GetLastError());
 }
 
-// A folder that holds an open file cannot be renamed on Windows: the paths stay good.
-void remove_written(int folder, const std::string& path) { remove_now(folder, path.c_str()); }
-
+// A folder that holds an open file cannot be renamed on Windows: none is held, the paths stay good.
 void close_folder(int) {}
 
 int move_over(int, const std::string& from, const std::string& to) {
