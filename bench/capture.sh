@@ -5,7 +5,8 @@
 # at the real clock (what the show presented, worst interval, frames the file holds). Run after
 # scripts/setup.sh --tests:
 #   bench/capture.sh [BUILD_DIR]
-# Goals: GIF under 1 second and 2 MB; MP4 at most 2 seconds and 1.5 MB; MKV at most 1 second.
+# Goals: GIF under 1 second and 2 MB; MP4 at most 2 seconds and 1.5 MB; MKV at most 1 second; at
+# the real clock every presented frame in the file (frames recorded = frames presented).
 set -eu
 # --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
 if [ "${1:-}" = "--markdown" ]; then

@@ -19,6 +19,7 @@ out=docs/figures.md
   echo "them all and writes this file anew; the goals are in each bench's opening comment."
   echo
   bench/presentation.sh --markdown "$build"
+  bench/storms.sh --markdown "$build"
   bench/web.sh --markdown "$build_web" "$build"
   bench/windows.sh --markdown "$build" "$build_windows"
 } > "$out.new"

@@ -94,6 +94,38 @@ class WindowTest(XvfbTest):
             ink = sum(window[y * 320 + x] == 33 for y in rows for x in range(320))
             self.assertGreater(ink, 500)
 
+    def test_alt_enter_lays_the_window_over_the_screen_and_a_storm_of_presses_is_taken_whole(self):
+        # No window manager runs on this X server: the window is laid over the screen itself.
+        env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", INTRO_SCALE="2",
+                          SDL_RENDER_DRIVER="software")
+        proc = subprocess.Popen([SCROLLER], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, env=env)
+        self.addCleanup(proc.kill)
+        proc.stdin.write(b"\r")
+        proc.stdin.flush()
+        wid = self.find_window(proc)
+        self.x("xdotool", "windowfocus", "--sync", wid)
+
+        def geometry():
+            time.sleep(0.3)  # the next retrace does what was pressed
+            return self.x("xdotool", "getwindowgeometry", wid).stdout.decode()
+
+        before = geometry()
+        self.x("xdotool", "key", "alt+Return")
+        self.assertIn("Position: 0,0", geometry())
+        self.assertIn("Geometry: 1280x1024", geometry())
+        self.x("xdotool", "key", "alt+Return")
+        self.assertEqual(geometry(), before)
+        # An odd number of presses, faster than the retraces come: full screen at the end, and the
+        # show runs on. (Xlib's keymap is read on the pointer's crossings, so Alt is held long
+        # enough for each press to be seen as Alt+Enter.)
+        self.x("xdotool", "key", "--repeat", "31", "--delay", "40", "alt+Return")
+        self.assertIn("Geometry: 1280x1024", geometry())
+        self.assertIsNone(proc.poll(), "the presses ended the show")
+        self.x("xdotool", "key", "x")
+        out, err = proc.communicate(timeout=20)
+        self.assertEqual(proc.returncode, 0, err)
+
 
 def write_picture(path):
     """A picture file full of seams: stripes and checks of distinct colours, red, green and blue

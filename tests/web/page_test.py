@@ -1046,7 +1046,7 @@ class Rate(unittest.TestCase):
         refresh, _, stats = self.run_show("dos")
         self.assertIn("; rate dos", stats)
         self.assertAlmostEqual(refresh, 70.086, delta=1.5, msg=stats)
-        self.assertIn("retraces skipped 0;", stats)
+        self.assertRegex(stats, r"retraces skipped 0, missed by the program \d+;")
 
 
 class Mouse(unittest.TestCase):

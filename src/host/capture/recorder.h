@@ -21,6 +21,9 @@ class frame_recorder {
   // Called once when the run ends (or mode 13h is left for good), at retrace `end`. False when
   // the file could not be written completely; the reason has been said on stderr.
   virtual bool finish(int64_t end) = 0;
+
+  // Frames given but not recorded: the encoder fell behind the show at the real clock.
+  virtual int64_t frames_left_out() const { return 0; }
 };
 
 // The recorder for `path`, chosen by its extension (.mp4, .webm, .mkv: a video; else a GIF, taking

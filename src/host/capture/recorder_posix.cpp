@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "capture/queued_recorder.h"
 #include "capture/recorder.h"
 #include "capture/video_recorder.h"
 
@@ -6,8 +7,8 @@ namespace host {
 
 std::unique_ptr<frame_recorder> make_recorder(const std::string& path, record_rate rate,
                                               std::string& why) {
-  if (is_video_path(path)) return make_video_recorder(path, why);
-  return make_gif_recorder(path, why, rate);
+  if (is_video_path(path)) return queued(make_video_recorder(path, why), path);
+  return queued(make_gif_recorder(path, why, rate), path);
 }
 
 }  // namespace host

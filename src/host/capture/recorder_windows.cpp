@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The recordings on Windows: the GIF; a video needs FFmpeg, which the Windows build has not.
+#include "capture/queued_recorder.h"
 #include "capture/recorder.h"
 #include "capture/video_path.h"
 
@@ -11,7 +12,7 @@ std::unique_ptr<frame_recorder> make_recorder(const std::string& path, record_ra
     why = "a video needs FFmpeg, which the Windows build does not have (a .gif records here)";
     return nullptr;
   }
-  return make_gif_recorder(path, why, rate);
+  return queued(make_gif_recorder(path, why, rate), path);
 }
 
 }  // namespace host

@@ -10,10 +10,10 @@
 // Every encoder setting is fixed here, the thread counts too, so that the same frames make the
 // same video: nothing is left to the number of cores.
 //
-// At the real clock the show must not wait for the encoder: while the frames recorded lately took
-// more than half a refresh each on average, presented frames are left out, and the frame
-// before shows on in the video for those retraces. Retraces the show itself missed are not filled
-// in either. At the virtual clock every retrace is one frame.
+// The recorder runs on a worker thread of its own (queued_recorder.h), so it takes its time over
+// every frame it is given. At the real clock a retrace that brought no frame (the show missed it,
+// or the queue was full) is not filled in: the frame before shows on for it. At the virtual clock
+// every retrace is one frame.
 //
 // For yuv420p the palette itself is converted (BT.601, studio range, in integers) and the sharp
 // scaler blends the Y, Cb and Cr bytes instead of red, green and blue: the conversion is linear, so
@@ -67,7 +67,7 @@ struct video_format {
 };
 
 // x264 and libvpx run their own threads (a fixed number, so the output does not depend on the
-// machine); the frames are scaled and converted in the caller's thread.
+// machine); the frames are scaled and converted in the recorder's.
 const video_format formats[] = {
     {".mp4",
      "mp4",
@@ -107,7 +107,6 @@ const video_format formats[] = {
 };
 
 constexpr AVRational refresh = {int(refresh_period_dots), int(dot_clock_hz)};
-constexpr int64_t frame_budget_ns = refresh_period_dots * 1'000'000'000 / dot_clock_hz / 2;
 
 const video_format* format_of(const std::string& path) {
   for (const video_format& f : formats)
@@ -199,13 +198,7 @@ class video_recorder final : public frame_recorder {
     }
     int64_t pts = retrace - first_retrace_;
     if (pts < next_pts_) return;  // a retrace is one frame at most
-    bool keep_pace = !clock_is_virtual();
-    if (keep_pace && late_ns_ > 0) {
-      late_ns_ = std::max<int64_t>(0, late_ns_ - frame_budget_ns);
-      return;
-    }
-    int64_t started = keep_pace ? real_ns() : 0;
-    if (keep_pace)
+    if (!clock_is_virtual())
       next_pts_ = pts;
     else if (!repeat_until(pts))
       return;
@@ -219,8 +212,6 @@ class video_recorder final : public frame_recorder {
     std::memcpy(last_colours_, colours, sizeof colours);
     have_picture_ = true;
     send_picture();
-    if (keep_pace)
-      late_ns_ = std::max<int64_t>(0, late_ns_ + real_ns() - started - frame_budget_ns);
   }
 
   bool finish(int64_t end) override {
@@ -402,7 +393,6 @@ class video_recorder final : public frame_recorder {
   bool open_ = false;
   int64_t first_retrace_ = 0;
   int64_t next_pts_ = -1;  // -1 until the first frame
-  int64_t late_ns_ = 0;    // at the real clock: encoding time over the budget, still to make up
   bool have_picture_ = false;
   uint8_t last_pixels_[visible_bytes] = {};
   uint32_t last_colours_[256] = {};

@@ -68,13 +68,16 @@ void tidy_up() {
   if (in_mode_13h()) leave_mode_13h();
   terminal_restore();  // before the outputs, whose writes may wait on a pipe's reader
   bool written = !recorder || recorder->finish(next_frame);
+  std::string recording;
+  if (recorder)
+    recording = "; frames left out of the recording " + std::to_string(recorder->frames_left_out());
   recorder.reset();
   const uint8_t* pixels;
   const uint32_t* colours;
   bool shown = monitor.last_frame(pixels, colours);
   written = outputs_finish(shown ? pixels : nullptr, colours) && written;
   outputs_failed = !written;
-  if (current.stats) monitor.print_stats(rate_note);
+  if (current.stats) monitor.print_stats(rate_note, recording);
   if (!screen_lost) screen->outputs_written(!current.dump_path.empty());
   if (screen_lost) {
     (void)screen.release();  // closing would wait for a display that is gone; the process ends
@@ -275,6 +278,7 @@ void say_display_note() {
 // the window was asked for, the end with status 2, as for no display at all; else the next
 // display, as if no window had opened, said on stderr.
 void enter_mode_13h() {
+  monitor.mode_entered();
   say_display_note();
   std::string why;
   if (screen->open(why)) return;

@@ -18,7 +18,8 @@ void scan_out::start(presenter& screen, bool screenshot_asked) {
   keep_last_frame_ = screenshot_asked;
   colours_generation_ = dac_generation() - 1;  // converted at the first frame
   pacer_ = present_pacer();
-  presented_ = 0;
+  presented_ = missed_ = 0;
+  last_retrace_ = -1;
   first_present_ns_ = last_present_ns_ = worst_interval_ns_ = 0;
 }
 
@@ -39,6 +40,8 @@ const uint32_t* scan_out::presented_colours() {
 // some (see pacer.h); at the virtual clock time stands still while a frame is presented, so every
 // frame is, and a run stays the same from one time to the next.
 void scan_out::present(int64_t retrace, frame_recorder* recorder) {
+  if (last_retrace_ >= 0 && retrace > last_retrace_ + 1) missed_ += retrace - last_retrace_ - 1;
+  last_retrace_ = retrace;
   if (recorder) recorder->frame(retrace, video_window, dac_entries());
   int64_t now = machine_ns();
   if (frames_shown_ && !clock_is_virtual() && !pacer_.due(now)) return;
@@ -64,7 +67,7 @@ bool scan_out::last_frame(const uint8_t*& pixels, const uint32_t*& colours) cons
   return presented_ > 0;
 }
 
-void scan_out::print_stats(const std::string& rate_kept) const {
+void scan_out::print_stats(const std::string& rate_kept, const std::string& recording) const {
   double cpu = cpu_seconds();
   double span = double(last_present_ns_ - first_present_ns_) / 1e9;
   double rate = presented_ > 2 && span > 0 ? double(presented_ - 2) / span : 0.0;
@@ -77,10 +80,11 @@ void scan_out::print_stats(const std::string& rate_kept) const {
   if (!by.empty()) by = "presenter " + by + "; ";
   std::fprintf(stderr,
                "%s: frames presented %lld, %s, worst interval %.2f ms, cpu %.3f s; %sretraces "
-               "skipped %lld; %s\n",
+               "skipped %lld, missed by the program %lld; %s%s\n",
                program_name(), static_cast<long long>(presented_), rate_text,
                double(worst_interval_ns_) / 1e6, cpu, by.c_str(),
-               static_cast<long long>(pacer_.skipped()), rate_kept.c_str());
+               static_cast<long long>(pacer_.skipped()), static_cast<long long>(missed_),
+               rate_kept.c_str(), recording.c_str());
 }
 
 }  // namespace host

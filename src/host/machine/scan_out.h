@@ -24,13 +24,16 @@ class scan_out {
 
   // Called at the start of retrace `retrace` while in mode 13h.
   void present(int64_t retrace, frame_recorder* recorder);
+  // Called when mode 13h is entered: the retraces since it was left were not the program's to see.
+  void mode_entered() { last_retrace_ = -1; }
 
   // The pixels and colours of the frame presented last; false before the first.
   bool last_frame(const uint8_t*& pixels, const uint32_t*& colours) const;
   int64_t presented() const { return presented_; }
 
-  // The stats line (INTRO_STATS) on stderr; `rate` says the refresh kept.
-  void print_stats(const std::string& rate) const;
+  // The stats line (INTRO_STATS) on stderr; `rate` says the refresh kept, `recording` what the
+  // recording left out.
+  void print_stats(const std::string& rate, const std::string& recording) const;
 
  private:
   // The palette as the screen shows it, converted again only after a DAC entry changed.
@@ -46,6 +49,8 @@ class scan_out {
   uint64_t colours_generation_ = 0;  // the DAC's when last_colours_ was converted
   present_pacer pacer_;
   int64_t presented_ = 0;
+  // Retraces that came and went while the program was busy elsewhere (a slow step of its own).
+  int64_t missed_ = 0, last_retrace_ = -1;
   int64_t first_present_ns_ = 0, last_present_ns_ = 0, worst_interval_ns_ = 0;
 };
 

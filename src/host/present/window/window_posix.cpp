@@ -71,6 +71,52 @@ void watch_x_connection() {
   dlclose(xlib);
 }
 
+// Whether a window manager takes the window to full screen: under X, one that says so on the root
+// window (_NET_SUPPORTING_WM_CHECK); other video drivers (Wayland, KMS) always have their own.
+// Asked of Xlib, SDL's, once.
+bool window_manager_running() {
+  static const bool running = [] {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return true;
+    using atom = unsigned long;
+    auto open_display = reinterpret_cast<void* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
+    auto close_display = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XCloseDisplay"));
+    auto intern_atom =
+        reinterpret_cast<atom (*)(void*, const char*, int)>(dlsym(xlib, "XInternAtom"));
+    auto root_window =
+        reinterpret_cast<unsigned long (*)(void*)>(dlsym(xlib, "XDefaultRootWindow"));
+    auto free_data = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
+    auto get_property =
+        reinterpret_cast<int (*)(void*, unsigned long, atom, long, long, int, atom, atom*, int*,
+                                 unsigned long*, unsigned long*, unsigned char**)>(
+            dlsym(xlib, "XGetWindowProperty"));
+    bool found = true;
+    void* display =
+        open_display && close_display && intern_atom && root_window && free_data && get_property
+            ? open_display(nullptr)
+            : nullptr;
+    if (display) {
+      constexpr int only_if_exists = 1, any_type = 0, success = 0;
+      atom check = intern_atom(display, "_NET_SUPPORTING_WM_CHECK", only_if_exists);
+      atom type = 0;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      found = check != 0 &&
+              get_property(display, root_window(display), check, 0, 1, 0, any_type, &type, &format,
+                           &items, &after, &data) == success &&
+              items > 0;
+      if (data) free_data(data);
+      close_display(display);
+    }
+    dlclose(xlib);
+    return found;
+  }();
+  return running;
+}
+
 class window_presenter final : public presenter {
  public:
   window_presenter(const settings& s, const char* title)
@@ -125,7 +171,8 @@ class window_presenter final : public presenter {
   }
 
   std::string description() const override {
-    return "window, " + drawing_.description() + window_pace_counts(pace_, rate_);
+    return "window, " + drawing_.description() + window_pace_counts(pace_, rate_) +
+           screenshots_.figures();
   }
 
   void pump() override {
@@ -161,9 +208,11 @@ class window_presenter final : public presenter {
           break;
       }
     }
+    if (full_screen_wanted_ != full_screen_) set_full_screen(full_screen_wanted_);
   }
 
   void close() override {
+    screenshots_.finish();
     if (system_pointer_hidden_) SDL_ShowCursor(SDL_ENABLE);
     system_pointer_hidden_ = false;
     if (buttons_) mouse_device_buttons(0);  // no pointer device any more: nothing is held down
@@ -174,6 +223,7 @@ class window_presenter final : public presenter {
       SDL_DestroyWindow(window_);
     }
     window_ = nullptr;
+    full_screen_ = full_screen_wanted_ = false;  // a window opened later starts as a window
   }
 
   bool is_key_source() const override { return window_ != nullptr; }
@@ -232,6 +282,30 @@ class window_presenter final : public presenter {
       mouse_device_moved(u->x, u->y);
   }
 
+  // Alt+Enter. Presses are counted while the events are read and done at most once a retrace, so
+  // a storm of them costs a few changes. SDL waits up to 100 ms for a window manager to take the
+  // window to full screen; where none runs, the window (which has no frame then) is laid over the
+  // screen here, at once.
+  void set_full_screen(bool full) {
+    full_screen_ = full;
+    if (window_manager_running()) {
+      SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      return;
+    }
+    if (full) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_Rect screen;
+      if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0)
+        return;
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    } else {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+  }
+
   void button_changed(uint8_t button, bool down) {
     uint16_t bit = button == SDL_BUTTON_LEFT     ? mouse_button_left
                    : button == SDL_BUTTON_RIGHT  ? mouse_button_right
@@ -248,14 +322,12 @@ class window_presenter final : public presenter {
       case window_key_action::type:
         keyboard_press(key.key);
         break;
-      case window_key_action::toggle_full_screen: {
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      case window_key_action::toggle_full_screen:
+        full_screen_wanted_ = !full_screen_wanted_;  // done once the events are read
         break;
-      }
       case window_key_action::save_screenshot:
         if (presented_)
-          save_window_screenshot(title_, frame_.pixels(), picture_.w, picture_.h, drawing_.look());
+          screenshots_.save(title_, frame_.pixels(), picture_.w, picture_.h, drawing_.look());
         break;
       case window_key_action::none:
         break;
@@ -268,9 +340,12 @@ class window_presenter final : public presenter {
   window_picture drawing_;
   const SDL_Rect& picture_ = drawing_.picture();  // where the picture lies, in output pixels
   composed_frame frame_;  // the frame as presented: through the palette, with the cursor
+  screenshot_saver screenshots_;
   refresh_rate rate_;
   display_pace pace_;
   bool presented_ = false;
+  bool full_screen_ = false, full_screen_wanted_ = false;
+  SDL_Rect windowed_{};   // where the window was before it was laid over the screen
   uint16_t buttons_ = 0;  // the real mouse's, as the driver's bits
   bool system_pointer_hidden_ = false;
   SDL_Point warped_to_{};  // in window points

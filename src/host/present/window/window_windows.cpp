@@ -99,7 +99,7 @@ class win32_presenter final : public presenter {
     char d[240];
     std::snprintf(d, sizeof d, "window, Win32 GDI, %s look at %d x %d",
                   crt_look_taken(look_, picture_.h) ? "CRT" : "sharp", picture_.w, picture_.h);
-    return d + window_pace_counts(pace_, rate_);
+    return d + window_pace_counts(pace_, rate_) + screenshots_.figures();
   }
 
   void pump() override {
@@ -112,6 +112,7 @@ class win32_presenter final : public presenter {
   }
 
   void close() override {
+    screenshots_.finish();
     if (buttons_) mouse_device_buttons(0);  // no pointer device any more: nothing is held down
     buttons_ = 0;
     if (window_) DestroyWindow(window_);
@@ -212,8 +213,7 @@ class win32_presenter final : public presenter {
       return true;
     }
     if (vk == VK_F12 && (mods & modifier_ctrl)) {
-      if (presented_)
-        save_window_screenshot(title_, frame_.pixels(), picture_.w, picture_.h, look_);
+      if (presented_) screenshots_.save(title_, frame_.pixels(), picture_.w, picture_.h, look_);
       return true;
     }
     if (vk == VK_F4 && (mods & modifier_alt)) return false;  // Windows' own: the close button's
@@ -338,7 +338,8 @@ class win32_presenter final : public presenter {
   look_scaler scaler_;
   display_pace pace_;
   composed_frame frame_;  // the frame as presented: through the palette, the cursor
-  bool whole_ = true;     // the window holds none of the picture: all of it is drawn next
+  screenshot_saver screenshots_;
+  bool whole_ = true;  // the window holds none of the picture: all of it is drawn next
   bool presented_ = false;
   bool cursor_hidden_ = false;
   bool full_screen_ = false;
