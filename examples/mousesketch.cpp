@@ -10,7 +10,6 @@ using namespace intro;
 namespace {
 
 constexpr int16_t left_button = 1, right_button = 2;  // maust()'s bits
-constexpr int key_esc = 27;
 
 // A 3 x 3 dot, so that a quick stroke still leaves a trail. putpix does not clip, so the dot does.
 void dot(int16_t x, int16_t y, int16_t col) {
@@ -48,7 +47,7 @@ int main() {
     int key = host::getch();
     if (key == 0) {
       host::getch();  // an extended key: its scan code comes next, and is not used here
-    } else if (key == key_esc) {
+    } else if (key == host::keys::esc) {
       break;
     } else if (key == 's') {
       savepart(63, 63, "sketch.prt");  // columns 0-63, rows 0-63

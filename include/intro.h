@@ -5,7 +5,9 @@
 // `pkg-config --cflags --libs --static quorvel`; the DOS console (host/console.h) comes with it.
 // The toolkit's routines are in namespace intro (`using namespace intro;`, which brings no
 // one-letter name: the glyph tables are intro::glyphs), the DOS calls of the host in namespace
-// host (host::kbhit, host::rand, host::dos_exit).
+// host (host::kbhit, host::rand, host::dos_exit). Both names are taken at global scope: a
+// program cannot have a function or variable of its own called intro or host (`void intro();`
+// does not compile beside the namespace); give it another name, or put it in a namespace.
 //
 // HOW A PROGRAM RUNS
 //   The machine starts at the program's first call into the toolkit or the host, from the INTRO_*
@@ -45,7 +47,8 @@
 //                            take their place and draw nothing; the first character is drawn
 //                            before the terminator test, so a text must hold at least one
 //                            character before its "<"; a NUL ends a text too, and an empty
-//                            one draws nothing
+//                            one draws nothing; before loadabc the glyphs are all empty, so
+//                            puttxt and putbst draw nothing (and say nothing)
 //   putbst(x, y, glyph, col) one glyph with its cell (0, 0) at (x + 1, y + 1); the tables are
 //                            intro::glyphs::a ... z, at, punkt, ausrufe, slash, doppelp,
 //                            strich, ae, oe, ue: putbst(x, y, glyphs::a, col)
@@ -85,6 +88,19 @@
 //                            one: between seks - 1 and seks seconds; wait(0) is this wait even
 //                            beside <sys/wait.h>
 //
+// KEYS (host/console.h, host/keys.h)
+//   host::getch()            one key: its ASCII code, or 0 and then its scan code on the next call
+//   host::kbhit()            whether a key is waiting
+//   host::keys::esc, enter, tab, backspace, space, ctrl('a')   ASCII codes getch returns
+//   host::keys::up, down, left, right, home, end, page_up, page_down, insert, del, f1 ... f12,
+//   back_tab, alt('a')       the scan codes that follow a 0
+//
+// THE MACHINE ITSELF (host/vga.h, host/dostime.h, host/ports.h)
+//   host::video_window       the 64 KiB window at A000h itself: putpix and getpix are byte
+//                            accesses into it, and a program may store into it too
+//   host::int21_get_time(t)  DOS function 2Ch: the time of day, hundredths in steps of 5 or 6
+//   host::inportb, outportb  the VGA's ports (DAC 3C7h-3C9h, status 3DAh)
+//
 // THE PROGRAM AND ITS RUN-TIME (host/program.h, host/runtime.h)
 //   host::dos_exit(status)   ends the program after the host tidied up (outputs, window, terminal)
 //   host::host_error(what)   one line "PROGRAM: what" on stderr
@@ -92,6 +108,9 @@
 //   host::rand()             the DOS compiler's generator, 0-32767, the same sequence every run
 //   host::program_directory()   the folder of the executable
 #include "host/console.h"
+#include "host/dostime.h"
+#include "host/keys.h"
+#include "host/ports.h"
 #include "host/program.h"
 #include "host/runtime.h"
 #include "intro/effects.h"

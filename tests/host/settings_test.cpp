@@ -122,6 +122,37 @@ TEST(settings, scripted_keys) {
       {"x@99999999999999999999999", false, {}},  // past what 64 bits hold
       {"x@18446744073709551621", false, {}},     // 2^64 + 5: 5 once 64 bits wrap
       {"x@0000000000000000000007", true, {{7, 'x', 0}}},
+      // Names in any case, modifiers joined by + or -.
+      {"ESC@1 Enter@2 PgUp@3 pgdn@4 Home@5 end@6 ins@7 DEL@8",
+       true,
+       {{1, 27, 0x01},
+        {2, 13, 0x1C},
+        {3, 0, 0x49},
+        {4, 0, 0x51},
+        {5, 0, 0x47},
+        {6, 0, 0x4F},
+        {7, 0, 0x52},
+        {8, 0, 0x53}}},
+      {"ctrl+a@1 Ctrl-Z@2 alt+x@3 ALT-a@4",
+       true,
+       {{1, 1, 0}, {2, 26, 0}, {3, 0, 0x2D}, {4, 0, 0x1E}}},
+      {"shift+f1@1 ctrl-f12@2 alt+f4@3 shift+tab@4 ctrl+home@5 alt-del@6 ctrl+up@7",
+       true,
+       {{1, 0, 0x54},
+        {2, 0, 0x8A},
+        {3, 0, 0x6B},
+        {4, 0, 0x0F},
+        {5, 0, 0x77},
+        {6, 0, 0xA3},
+        {7, 0, 0x8D}}},
+      {"-@1 +@2 A@3", true, {{1, '-', 0}, {2, '+', 0}, {3, 'A', 0}}},  // characters as they are
+      {"ctrl+@1", false, {}},
+      {"ctrl+1@1", false, {}},
+      {"shift+a@1", false, {}},  // the capital is written A
+      {"ctrl+enter@1", false, {}},
+      {"alt+tab@1", false, {}},
+      {"meta+a@1", false, {}},
+      {"ctrl+ab@1", false, {}},
   };
   for (const Case& c : cases) {
     std::vector<scripted_key> keys;

@@ -71,6 +71,26 @@ TEST(seconds, seconds_outside_0_to_59_are_taken_modulo_60) {
   }
 }
 
+// wait(5L), wait(5u) and the like are this wait, none ambiguous.
+TEST(seconds, wait_takes_any_integer_type) {
+  dots start = second / 3;
+  dots five = waited(5, start);
+  auto waited_as = [start](auto seks) {
+    host::power_on(virtual_machine());
+    host::clock_wait_until(start);
+    wait(seks);
+    return host::clock_now() - start;
+  };
+  EXPECT_EQ(waited_as(5), five);
+  EXPECT_EQ(waited_as(5L), five);
+  EXPECT_EQ(waited_as(5LL), five);
+  EXPECT_EQ(waited_as(5u), five);
+  EXPECT_EQ(waited_as(5UL), five);
+  EXPECT_EQ(waited_as(uint8_t(5)), five);
+  EXPECT_EQ(waited_as(char(5)), five);
+  EXPECT_EQ(waited_as(65L), five);  // modulo 60
+}
+
 TEST(seconds, zeit_holds_the_time_the_wait_ended) {
   host::power_on(virtual_machine());
   host::clock_wait_until(3 * 60 * second + second / 2);  // 12:03:00.50

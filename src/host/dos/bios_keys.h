@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/keys.h"
+
 // The codes the BIOS keyboard service gives a program (INT 16h, and DOS's key reads over it): an
 // ASCII code, or 0 and a scan code for a key without one. The window, the terminal and INTRO_KEYS
 // all type keys from this one table.
@@ -13,25 +15,26 @@ struct bios_key {
   uint8_t scan;
 };
 
-constexpr bios_key key_enter{13, 0x1C};
-constexpr bios_key key_space{32, 0x39};
-constexpr bios_key key_esc{27, 0x01};
-constexpr bios_key key_tab{9, 0x0F};
-constexpr bios_key key_backspace{8, 0x0E};
-constexpr bios_key key_back_tab{0, 0x0F};  // Shift+Tab
-constexpr bios_key key_up{0, 0x48};
-constexpr bios_key key_down{0, 0x50};
-constexpr bios_key key_left{0, 0x4B};
-constexpr bios_key key_right{0, 0x4D};
-constexpr bios_key key_home{0, 0x47};
-constexpr bios_key key_end{0, 0x4F};
-constexpr bios_key key_page_up{0, 0x49};
-constexpr bios_key key_page_down{0, 0x51};
-constexpr bios_key key_insert{0, 0x52};
-constexpr bios_key key_delete{0, 0x53};
-constexpr bios_key key_f1{0, 0x3B}, key_f2{0, 0x3C}, key_f3{0, 0x3D}, key_f4{0, 0x3E},
-    key_f5{0, 0x3F}, key_f6{0, 0x40}, key_f7{0, 0x41}, key_f8{0, 0x42}, key_f9{0, 0x43},
-    key_f10{0, 0x44}, key_f11{0, 0x85}, key_f12{0, 0x86};
+constexpr bios_key key_enter{keys::enter, 0x1C};
+constexpr bios_key key_space{keys::space, 0x39};
+constexpr bios_key key_esc{keys::esc, 0x01};
+constexpr bios_key key_tab{keys::tab, 0x0F};
+constexpr bios_key key_backspace{keys::backspace, 0x0E};
+constexpr bios_key key_back_tab{0, keys::back_tab};  // Shift+Tab
+constexpr bios_key key_up{0, keys::up};
+constexpr bios_key key_down{0, keys::down};
+constexpr bios_key key_left{0, keys::left};
+constexpr bios_key key_right{0, keys::right};
+constexpr bios_key key_home{0, keys::home};
+constexpr bios_key key_end{0, keys::end};
+constexpr bios_key key_page_up{0, keys::page_up};
+constexpr bios_key key_page_down{0, keys::page_down};
+constexpr bios_key key_insert{0, keys::insert};
+constexpr bios_key key_delete{0, keys::del};
+constexpr bios_key key_f1{0, keys::f1}, key_f2{0, keys::f2}, key_f3{0, keys::f3},
+    key_f4{0, keys::f4}, key_f5{0, keys::f5}, key_f6{0, keys::f6}, key_f7{0, keys::f7},
+    key_f8{0, keys::f8}, key_f9{0, keys::f9}, key_f10{0, keys::f10}, key_f11{0, keys::f11},
+    key_f12{0, keys::f12};
 
 // F1-F12 in order, for tables that number them.
 constexpr bios_key function_keys[12] = {key_f1, key_f2, key_f3, key_f4,  key_f5,  key_f6,
@@ -79,7 +82,7 @@ struct named_key {
   bios_key key;
 };
 
-// The names INTRO_KEYS accepts for keys without a printable character.
+// The names INTRO_KEYS accepts for keys without a printable character, in small letters.
 constexpr named_key key_names[] = {
     {"enter", key_enter},
     {"space", key_space},
@@ -90,6 +93,12 @@ constexpr named_key key_names[] = {
     {"down", key_down},
     {"left", key_left},
     {"right", key_right},
+    {"home", key_home},
+    {"end", key_end},
+    {"pgup", key_page_up},
+    {"pgdn", key_page_down},
+    {"ins", key_insert},
+    {"del", key_delete},
     {"f1", key_f1},
     {"f2", key_f2},
     {"f3", key_f3},
@@ -104,23 +113,13 @@ constexpr named_key key_names[] = {
     {"f12", key_f12},
 };
 
-// The key a name stands for; false if no key has that name.
-constexpr bool key_named(std::string_view name, bios_key& out) {
-  for (const named_key& k : key_names)
-    if (name == k.name) {
-      out = k.key;
-      return true;
-    }
-  return false;
-}
-
 // Alt with a letter: 0 and the letter key's scan code (Alt+A is 0, 1Eh). 0 if not a letter.
-constexpr uint8_t alt_letter_scan(char letter) {
-  constexpr uint8_t scans[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (letter >= 'A' && letter <= 'Z') letter = char(letter - 'A' + 'a');
-  return letter >= 'a' && letter <= 'z' ? scans[letter - 'a'] : 0;
-}
+constexpr uint8_t alt_letter_scan(char letter) { return uint8_t(keys::alt(letter)); }
+
+// The key a name stands for, as the keyboard gives it; false if no key has that name. A name is
+// a key's name in any case, or MODIFIER+NAME (or MODIFIER-NAME) with shift, ctrl or alt: Ctrl or
+// Alt with a letter (Ctrl+A is 1, Alt+A 0 and 1Eh), Shift+Tab, and Shift, Ctrl or Alt with a key
+// of no ASCII code (the arrows, Home ... Delete, F1-F12).
+bool key_named(std::string_view name, bios_key& out);
 
 }  // namespace host

@@ -20,8 +20,10 @@ constexpr uint16_t all_buttons = mouse_button_left | mouse_button_right | mouse_
 const std::string keys_accepted =
     "INTRO_KEYS accepts KEY@FRAME items separated by spaces, in frame order, e.g. \"enter@0 "
     "x@700\"; "
-    "KEY is one printable character or enter, space, esc, tab, backspace, up, down, left, right, "
-    "f1 ... f12; FRAME is a whole number from 0 to " +
+    "KEY is one printable character, or in any case enter, space, esc, tab, backspace, up, down, "
+    "left, right, home, end, pgup, pgdn, ins, del, f1 ... f12, a letter after ctrl+ or alt+, "
+    "shift+tab, or one of up ... f12 after shift+, ctrl+ or alt+ (- joins as + does: ctrl-a); "
+    "FRAME is a whole number from 0 to " +
     std::to_string(last_scripted_frame);
 
 bool all_digits(std::string_view text) {
