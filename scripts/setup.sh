@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev zlib1g-dev"
+packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev zlib1g-dev libstb-dev"
 packages="$packages libavformat-dev libavcodec-dev libavutil-dev"  # video recording
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils"

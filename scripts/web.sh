@@ -13,6 +13,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 mode="${1:-}"
+prefix="${2:-}"
 case "$mode" in
   "" | --serve | --test) ;;
   --install)
@@ -40,12 +41,12 @@ targets="quorvel_fontart quorvel_embedtext quorvel_scroller"
 # shellcheck disable=SC2086
 cmake --build build -j "$(nproc)" --target $targets
 
-tests=OFF
-[ "$mode" = "--test" ] && tests=ON
+# The tests compare the page with the native intro; without them CMake is told nothing of it.
+set -- -DINTRO_TESTS=OFF
+[ "$mode" = "--test" ] && set -- -DINTRO_TESTS=ON -DQUORVEL_NATIVE_SCROLLER="$PWD/build/scroller"
 # Optimised across the libraries at the link (about a tenth more passes a second).
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DQUORVEL_HOST_TOOLS="$PWD/build/tools" \
-  -DCMAKE_CXX_FLAGS=-flto -DCMAKE_EXE_LINKER_FLAGS=-flto \
-  -DINTRO_TESTS=$tests -DQUORVEL_NATIVE_SCROLLER="$PWD/build/scroller"
+  -DCMAKE_CXX_FLAGS=-flto -DCMAKE_EXE_LINKER_FLAGS=-flto "$@"
 cmake --build build-web -j "$(nproc)"
 
 case "$mode" in
@@ -55,5 +56,5 @@ case "$mode" in
   --test)
     scripts/run_tests.sh build-web 2 ;;
   --install)
-    cmake --install build-web --prefix "$2" ;;
+    cmake --install build-web --prefix "$prefix" ;;
 esac

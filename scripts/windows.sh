@@ -26,10 +26,11 @@ scripts/install.sh $packages
 
 cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quorvel_scroller
 
-tests=OFF
-[ "$mode" = "--test" ] && tests=ON
+# The tests compare the Windows build with the native one; without them CMake is told nothing of it.
+set -- -DINTRO_TESTS=OFF
+[ "$mode" = "--test" ] && set -- -DINTRO_TESTS=ON -DQUORVEL_NATIVE_BUILD="$PWD/build"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DQUORVEL_HOST_TOOLS="$PWD/build/tools" -DQUORVEL_NATIVE_BUILD="$PWD/build" -DINTRO_TESTS=$tests
+  -DQUORVEL_HOST_TOOLS="$PWD/build/tools" "$@"
 cmake --build build-windows -j "$(nproc)"
 
 case "$mode" in

@@ -1,9 +1,13 @@
 # SPDX-License-Identifier: MIT
-# picconv: 320 x 200 PNG images to picture files for ladebild, and back. On Linux it needs libpng
-# and libimagequant (Debian: libpng-dev, libimagequant-dev, pkg-config); on Windows it takes
-# Windows' imaging component (WIC) and stb's PNG writer (libstb-dev).
+# picconv: PNG images to picture files for ladebild, and back. On Linux it needs libpng,
+# libimagequant and stb's resampler (Debian: libpng-dev, libimagequant-dev, libstb-dev,
+# pkg-config); on Windows it takes Windows' imaging component (WIC) and stb's resampler and PNG
+# writer (libstb-dev).
 # The output file policy and the PNG encoder are the host's own, compiled in.
-add_executable(quorvel_picconv ${CMAKE_CURRENT_LIST_DIR}/picconv.cpp ${QUORVEL_OUTPUT_FILE})
+add_executable(quorvel_picconv ${CMAKE_CURRENT_LIST_DIR}/picconv.cpp
+                               ${CMAKE_CURRENT_LIST_DIR}/picconv_fit.cpp ${QUORVEL_OUTPUT_FILE})
+# stb's image resampler (libstb-dev) fits images of other sizes.
+target_include_directories(quorvel_picconv SYSTEM PRIVATE /usr/include/stb)
 target_include_directories(quorvel_picconv PRIVATE ${QUORVEL_HOST_VIEWS}/adapter
                                                    ${QUORVEL_HOST_VIEWS}/board
                                                    ${QUORVEL_HOST_VIEWS}/picture)
@@ -14,7 +18,6 @@ if(WIN32)
   target_sources(quorvel_picconv PRIVATE ${CMAKE_CURRENT_LIST_DIR}/picconv_wic.cpp
                  ${PROJECT_SOURCE_DIR}/src/host/picture/png_encode_windows.cpp
                  ${PROJECT_SOURCE_DIR}/src/host/picture/stb_image_write_windows.cpp)
-  target_include_directories(quorvel_picconv SYSTEM PRIVATE /usr/include/stb)
   target_link_libraries(quorvel_picconv PRIVATE ole32 windowscodecs uuid)
 else()
   find_package(PNG REQUIRED)

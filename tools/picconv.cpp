@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// picconv: converts a 320 x 200 PNG image to a picture file for ladebild, and a picture file back
-// to a PNG as the screen would show it. A picture file is a 32-byte header, 256 palette entries of
-// red, green and blue at 0-255 (the loader gives the DAC each one divided by 4), then the pixels
-// as palette indices, row by row: 64,800 bytes in all.
+// picconv: converts a 320 x 200 PNG image (or one of any size, fitted) to a picture file for
+// ladebild, and a picture file back to a PNG as the screen would show it. A picture file is a
+// 32-byte header, 256 palette entries of red, green and blue at 0-255 (the loader gives the DAC
+// each one divided by 4), then the pixels as palette indices, row by row: 64,800 bytes in all.
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -116,10 +116,27 @@ void write_png(const std::string& path, const rgb_pixels& rgb) {
   commit_output(out);
 }
 
+constexpr char usage_text[] =
+    "usage: picconv topic IN.png OUT.pic         (a 320 x 200 image to a picture file)\n"
+    "       picconv topic --fit IN.png OUT.pic   (an image of any size, scaled into 320 x 200 as\n"
+    "                                             the screen shows it, 4:3, its shape kept with\n"
+    "                                             black bars)\n"
+    "       picconv topng IN.pic OUT.png         (a picture file to a PNG, as shown)\n";
+
 int usage() {
-  std::cerr << "usage: picconv topic IN.png OUT.pic   (a 320 x 200 image to a picture file)\n"
-               "       picconv topng IN.pic OUT.png   (a picture file to a PNG, as shown)\n";
+  std::cerr << usage_text;
   return 2;
+}
+
+// The image as 320 x 200, fitted if asked; another size is refused.
+rgb_pixels screen_image(const std::string& path, bool fit) {
+  image img = read_png(path);
+  if (fit) return fit_picture(img);
+  if (img.width != width || img.height != height)
+    throw failure{path + ": the image is " + std::to_string(img.width) + " x " +
+                  std::to_string(img.height) +
+                  "; a picture must be 320 x 200 (topic --fit scales it into that size)"};
+  return img.rgb;
 }
 
 }  // namespace
@@ -129,11 +146,18 @@ int main(int argc, char** argv) {
 #ifdef SIGXFSZ  // Windows has no file size limit
   signal(SIGXFSZ, SIG_IGN);
 #endif
-  if (argc != 4) return usage();
-  const std::string command = argv[1], in = argv[2], out = argv[3];
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << usage_text;
+    return std::cout.flush() ? 0 : 1;
+  }
+  bool fit = args.size() == 4 && args[0] == "topic" && args[1] == "--fit";
+  if (fit) args.erase(args.begin() + 1);
+  if (args.size() != 3) return usage();
+  const std::string command = args[0], in = args[1], out = args[2];
   try {
     if (command == "topic")
-      write_picture(out, quantise(read_png(in), in));
+      write_picture(out, quantise(screen_image(in, fit), in));
     else if (command == "topng")
       write_png(out, as_shown(read_picture_file(in)));
     else

@@ -29,8 +29,22 @@ struct picture {
   std::vector<uint8_t> pixels = std::vector<uint8_t>(pixel_count);
 };
 
-// The 320 x 200 PNG at `path` as red, green and blue, transparent parts laid on black.
-rgb_pixels read_png(const std::string& path);
+// An image of any size, three bytes a pixel, row by row.
+struct image {
+  int width = 0, height = 0;
+  rgb_pixels rgb;
+};
+
+// The largest image read, across and down: a bigger one is refused before its pixels are read.
+constexpr int largest_side = 16384;
+constexpr size_t largest_pixels = size_t(8192) * 8192;
+
+// The PNG at `path` as red, green and blue, transparent parts laid on black.
+image read_png(const std::string& path);
+
+// The image scaled into 320 x 200 as the screen shows it (4:3, each pixel 1.2 times as tall as
+// wide), its own shape kept, the rest black bars.
+rgb_pixels fit_picture(const image& in);
 
 // 256 colours chosen for the six-bit DAC, and the image dithered onto them.
 picture quantise(const rgb_pixels& rgb, const std::string& path);

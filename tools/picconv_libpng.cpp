@@ -10,23 +10,25 @@
 
 namespace picconv {
 
-rgb_pixels read_png(const std::string& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str()))
-    throw failure{path + ": cannot read the PNG: " + image.message};
-  if (image.width != width || image.height != height) {
-    std::string size = std::to_string(image.width) + " x " + std::to_string(image.height);
-    png_image_free(&image);
-    throw failure{path + ": the image is " + size + "; a picture must be 320 x 200"};
+image read_png(const std::string& path) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str()))
+    throw failure{path + ": cannot read the PNG: " + png.message};
+  image img{int(png.width), int(png.height), {}};
+  if (png.width > largest_side || png.height > largest_side ||
+      size_t(png.width) * png.height > largest_pixels) {
+    png_image_free(&png);
+    throw failure{path + ": the image is " + std::to_string(img.width) + " x " +
+                  std::to_string(img.height) + ", larger than picconv reads"};
   }
-  image.format = PNG_FORMAT_RGB;  // transparent parts are laid on black
-  rgb_pixels rgb(PNG_IMAGE_SIZE(image));
+  png.format = PNG_FORMAT_RGB;  // transparent parts are laid on black
+  img.rgb.resize(PNG_IMAGE_SIZE(png));
   const png_color black{0, 0, 0};
-  if (!png_image_finish_read(&image, &black, rgb.data(), 0, nullptr))
-    throw failure{path + ": cannot read the PNG: " + image.message};
-  return rgb;
+  if (!png_image_finish_read(&png, &black, img.rgb.data(), 0, nullptr))
+    throw failure{path + ": cannot read the PNG: " + png.message};
+  return img;
 }
 
 namespace {

@@ -51,7 +51,7 @@ void check(HRESULT hr, const std::string& path, const char* what) {
 
 }  // namespace
 
-rgb_pixels read_png(const std::string& path) {
+image read_png(const std::string& path) {
   IWICImagingFactory* f = factory(path);
   com<IWICBitmapDecoder> decoder;
   check(f->CreateDecoderFromFilename(host::wide_of(path).c_str(), nullptr, GENERIC_READ,
@@ -64,25 +64,26 @@ rgb_pixels read_png(const std::string& path) {
   check(decoder->GetFrame(0, frame.put()), path, "cannot read the PNG");
   UINT w = 0, h = 0;
   frame->GetSize(&w, &h);
-  if (w != UINT(width) || h != UINT(height))
+  if (w > UINT(largest_side) || h > UINT(largest_side) || size_t(w) * h > largest_pixels)
     throw failure{path + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
-                  "; a picture must be 320 x 200"};
+                  ", larger than picconv reads"};
+  const size_t count = size_t(w) * h;
   // Premultiplied: transparent parts come out laid on black.
   com<IWICFormatConverter> bgra;
   check(f->CreateFormatConverter(bgra.put()), path, "cannot read the PNG");
   check(bgra->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
                          nullptr, 0, WICBitmapPaletteTypeCustom),
         path, "cannot read the PNG");
-  std::vector<uint8_t> pixels(pixel_count * 4);
-  check(bgra->CopyPixels(nullptr, width * 4, UINT(pixels.size()), pixels.data()), path,
+  std::vector<uint8_t> pixels(count * 4);
+  check(bgra->CopyPixels(nullptr, w * 4, UINT(pixels.size()), pixels.data()), path,
         "cannot read the PNG");
-  rgb_pixels rgb(pixel_count * 3);
-  for (size_t i = 0; i < pixel_count; ++i) {
-    rgb[3 * i] = pixels[4 * i + 2];
-    rgb[3 * i + 1] = pixels[4 * i + 1];
-    rgb[3 * i + 2] = pixels[4 * i];
+  image img{int(w), int(h), rgb_pixels(count * 3)};
+  for (size_t i = 0; i < count; ++i) {
+    img.rgb[3 * i] = pixels[4 * i + 2];
+    img.rgb[3 * i + 1] = pixels[4 * i + 1];
+    img.rgb[3 * i + 2] = pixels[4 * i];
   }
-  return rgb;
+  return img;
 }
 
 picture quantise(const rgb_pixels& rgb, const std::string& path) {

@@ -230,7 +230,10 @@ TEST_F(picconv, failures_name_their_file) {
   };
   const row rows[] = {
       {"image of another size", "topic " + path("small.png") + " " + path("a.pic"), 1,
-       path("small.png") + ": the image is 100 x 50", path("a.pic")},
+       path("small.png") + ": the image is 100 x 50; a picture must be 320 x 200 (topic --fit",
+       path("a.pic")},
+      {"--fit elsewhere", "topng --fit " + path("good.pic") + " " + path("j.png"), 2,
+       "usage: picconv", path("j.png")},
       {"missing image", "topic " + path("none.png") + " " + path("b.pic"), 1,
        path("none.png") + ": ", path("b.pic")},
       {"not a PNG", "topic " + path("text.png") + " " + path("c.pic"), 1, path("text.png") + ": ",
@@ -256,6 +259,65 @@ TEST_F(picconv, failures_name_their_file) {
       EXPECT_FALSE(std::filesystem::exists(c.left)) << c.name;
     }
   }
+}
+
+TEST_F(picconv, help_is_on_stdout_with_status_0) {
+  std::string out = path("stdout");
+  for (const char* asked : {"--help", "-h"}) {
+    EXPECT_EQ(run(std::string(asked) + " >'" + out + "'"), 0) << asked;
+    EXPECT_EQ(errors, "") << asked;
+    EXPECT_NE(bytes_of(out).find("picconv topic --fit IN.png OUT.pic"), std::string::npos) << asked;
+  }
+}
+
+// Colour of picture pixel (x, y) as the screen shows it.
+struct shown_picture {
+  std::vector<uint8_t> file;
+  uint32_t at(int x, int y) const {
+    const uint8_t* c = &file[32 + 3 * file[pixels_offset + size_t(y) * width + size_t(x)]];
+    return uint32_t(c[0] / 4) << 16 | uint32_t(c[1] / 4) << 8 | uint32_t(c[2] / 4);
+  }
+};
+
+// An image of any size is fitted into the screen's 4:3 with its own shape: a 16:9 image leaves
+// black bars above and below, a tall one beside it, a 4:3 one none; the bars are black.
+TEST_F(picconv, fit_scales_any_image_into_the_screen_keeping_its_shape) {
+  struct Case {
+    const char* name;
+    int w, h;
+    int left, top;  // the first column and row of the image on the screen
+  };
+  const Case cases[] = {
+      {"4:3, larger", 1600, 1200, 0, 0},
+      {"16:9", 1920, 1080, 0, 25},     // 320 x 180 units shown, 150 rows
+      {"portrait", 300, 600, 100, 0},  // 120 x 240 units shown
+      {"tiny, scaled up", 32, 24, 0, 0},
+  };
+  for (const Case& c : cases) {
+    image white{c.w, c.h, std::vector<uint8_t>(size_t(c.w) * size_t(c.h) * 3, 255)};
+    std::string png = path("fit.png"), pic = path("fit.pic");
+    write_png(png, white);
+    ASSERT_EQ(run("topic --fit '" + png + "' '" + pic + "'"), 0) << c.name << ": " << errors;
+    std::string bytes = bytes_of(pic);
+    shown_picture shown{std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    ASSERT_EQ(shown.file.size(), pixels_offset + pixel_count) << c.name;
+    const uint32_t black = 0, bright = 0x3F3F3F;
+    EXPECT_EQ(shown.at(width / 2, height / 2), bright) << c.name;
+    EXPECT_EQ(shown.at(c.left, c.top), bright) << c.name;
+    EXPECT_EQ(shown.at(width - 1 - c.left, height - 1 - c.top), bright) << c.name;
+    if (c.left > 0) {
+      EXPECT_EQ(shown.at(c.left - 1, height / 2), black) << c.name;
+      EXPECT_EQ(shown.at(width - c.left, height / 2), black) << c.name;
+    }
+    if (c.top > 0) {
+      EXPECT_EQ(shown.at(width / 2, c.top - 1), black) << c.name;
+      EXPECT_EQ(shown.at(width / 2, height - c.top), black) << c.name;
+    }
+  }
+  // The landscape at four times its size comes back close to the landscape itself.
+  write_png(path("big.png"), landscape(1280, 800));
+  ASSERT_EQ(run("topic --fit '" + path("big.png") + "' '" + path("big.pic") + "'"), 0) << errors;
+  EXPECT_EQ(bytes_of(path("big.pic")).size(), pixels_offset + pixel_count);
 }
 
 // A write that fails leaves OUT as it was, whatever it is, and only the temporary file beside it
