@@ -1,12 +1,27 @@
 # SPDX-License-Identifier: MIT
 # The package: the two libraries, the public headers under include/quorvel, a CMake config with
-# its version file, and a pkg-config file.
+# its version file, and a pkg-config file. The native and the page's packages share a prefix
+# without overwriting each other: the page's libraries and CMake package are in folders of their
+# own (lib/quorvel-web, lib/cmake/quorvel-web), its pkg-config file is quorvel-web.pc, and each
+# version file turns down a project for the other platform, so that find_package(quorvel) finds
+# the one for the project's own. The headers, the font and the examples are the same files in both.
 include(CMakePackageConfigHelpers)
 
-set(quorvel_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quorvel)
+if(EMSCRIPTEN)
+  set(quorvel_package quorvel-web)
+  set(quorvel_libdir ${CMAKE_INSTALL_LIBDIR}/quorvel-web)
+  set(quorvel_platform_test "NOT EMSCRIPTEN")
+  set(quorvel_platform "pages (emcmake)")
+else()
+  set(quorvel_package quorvel)
+  set(quorvel_libdir ${CMAKE_INSTALL_LIBDIR})
+  set(quorvel_platform_test "EMSCRIPTEN")
+  set(quorvel_platform "this system")
+endif()
+set(quorvel_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${quorvel_package})
 
 install(TARGETS quorvel_host quorvel_intro EXPORT quorvelTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+        ARCHIVE DESTINATION ${quorvel_libdir})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorvel)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -23,22 +38,42 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/quorvelConfig.cmake.in
                               INSTALL_DESTINATION ${quorvel_cmake_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/quorvelConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
+file(APPEND ${PROJECT_BINARY_DIR}/quorvelConfigVersion.cmake "
+# Built for ${quorvel_platform}: a project for the other platform takes the other package.
+if(${quorvel_platform_test})
+  set(PACKAGE_VERSION \"\${PACKAGE_VERSION} (for ${quorvel_platform})\")
+  set(PACKAGE_VERSION_UNSUITABLE TRUE)
+endif()
+")
 install(FILES ${PROJECT_BINARY_DIR}/quorvelConfig.cmake ${PROJECT_BINARY_DIR}/quorvelConfigVersion.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/quorvel_font.cmake
         DESTINATION ${quorvel_cmake_dir})
 
 set(CMAKE_DL_LIBS_FLAG "")
 if(CMAKE_DL_LIBS)
   set(CMAKE_DL_LIBS_FLAG "-l${CMAKE_DL_LIBS}")
 endif()
-configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvel.pc.in ${PROJECT_BINARY_DIR}/quorvel.pc @ONLY)
+# The libraries each links privately: the page's host has the browser, nothing to link.
+if(EMSCRIPTEN)
+  set(quorvel_pc_description "mode 13h intro toolkit on an emulated VGA, for pages (em++)")
+  set(quorvel_pc_requires "")
+  set(quorvel_pc_private "")
+else()
+  set(quorvel_pc_description "mode 13h intro toolkit on an emulated VGA")
+  set(quorvel_pc_requires "Requires.private: sdl2 libpng zlib")
+  set(quorvel_pc_private "Libs.private: -lgif ${CMAKE_DL_LIBS_FLAG}")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/quorvel.pc.in ${PROJECT_BINARY_DIR}/${quorvel_package}.pc
+               @ONLY)
 # `cmake --install --prefix P` names another prefix than the configured one: the file says the one
 # it is installed under.
 install(CODE "
-  file(READ \"${PROJECT_BINARY_DIR}/quorvel.pc\" pc)
+  file(READ \"${PROJECT_BINARY_DIR}/${quorvel_package}.pc\" pc)
   string(REGEX REPLACE \"^prefix=[^\n]*\" \"prefix=\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
-  file(WRITE \"${PROJECT_BINARY_DIR}/install/quorvel.pc\" \"\${pc}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/install/${quorvel_package}.pc\" \"\${pc}\")
 ")
-install(FILES ${PROJECT_BINARY_DIR}/install/quorvel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/install/${quorvel_package}.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 # For a page of one's own (emcmake, find_package): quorvel_web_page, its template, the page's
 # scripts; the font below is built in.

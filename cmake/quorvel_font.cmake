@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # quorvel_font(TARGET): puts the font beside TARGET's executable, where loadabc looks for it, so a
-# program built in this tree or with this tree as its subproject finds it as it is.
+# program built in this tree, with this tree as its subproject or on the installed package finds
+# it as it is.
 function(quorvel_font target)
   add_dependencies(${target} quorvel_font)
   add_custom_command(TARGET ${target} POST_BUILD
