@@ -18,6 +18,7 @@ void refresh_reset(const power_up&);
 void retrace_reset(const power_up&);
 void console_reset(const power_up&);
 void keyboard_reset(const power_up&);
+void input_record_reset(const power_up&);
 void terminal_reset(const power_up&);
 void mouse_reset(const power_up&);
 void runtime_reset(const power_up&);

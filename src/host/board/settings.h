@@ -43,8 +43,10 @@ struct settings {
   bool mouse_scripted = false;  // INTRO_MOUSE: the script is the mouse, the real one moves nothing
   std::vector<scripted_mouse> mouse;
   std::string dump_path;
-  std::string record_path;      // INTRO_RECORD: a GIF or a video of the presented frames
-  std::string screenshot_path;  // INTRO_SCREENSHOT: the last presented frame as a PNG at exit
+  std::string record_path;        // INTRO_RECORD: a GIF or a video of the presented frames
+  std::string screenshot_path;    // INTRO_SCREENSHOT: the last presented frame as a PNG at exit
+  std::string input_record_path;  // INTRO_RECORD_INPUT: the keys and the mouse as they came
+  std::string replay_path;        // INTRO_REPLAY: such a file, played back as the two scripts
   // INTRO_RECORD_RATE: the frames a GIF takes
   record_rate rate = record_rate::half;
   bool stats = false;

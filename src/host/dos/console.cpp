@@ -55,6 +55,7 @@ void write_all(const char* p, size_t n) {
 }
 
 bool key_can_come() {
+  if (keyboard_holding()) return true;
   if (keyboard_scripted()) return keyboard_next_script_frame() >= 0;
   bool (*window)() = dos_linked().window_is_key_source;
   return stdin_open() || (window && window());

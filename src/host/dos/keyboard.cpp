@@ -2,6 +2,7 @@
 #include "dos/keyboard.h"
 
 #include "board/resets.h"
+#include "dos/input_record.h"
 
 namespace host {
 namespace {
@@ -13,6 +14,21 @@ bool scripted = false;
 std::vector<scripted_key> script;
 size_t next_script = 0;
 
+// While the input is recorded, the keys typed since the last retrace started.
+std::vector<bios_key> held;
+
+bool into_buffer(bios_key key) {
+  if (count == keyboard_buffer_keys) return false;
+  ring[(head + count) % keyboard_buffer_keys] = key;
+  ++count;
+  return true;
+}
+
+// A key that arrives at the start of retrace `frame`, noted in the recording if it is kept.
+void arrive(int64_t frame, bios_key key) {
+  if (into_buffer(key)) input_record_key(frame, key);
+}
+
 }  // namespace
 
 void keyboard_reset(const power_up& p) {
@@ -20,12 +36,13 @@ void keyboard_reset(const power_up& p) {
   scripted = p.config.keys_scripted;
   script = p.config.keys;
   next_script = 0;
+  held.clear();
 }
 
 bool keyboard_type(bios_key key) {
-  if (count == keyboard_buffer_keys) return false;
-  ring[(head + count) % keyboard_buffer_keys] = key;
-  ++count;
+  if (!input_recording()) return into_buffer(key);
+  if (held.size() >= size_t(keyboard_buffer_keys)) return false;  // lost, as in a full buffer
+  held.push_back(key);
   return true;
 }
 
@@ -49,9 +66,13 @@ bool keyboard_scripted() { return scripted; }
 void keyboard_deliver_script(int64_t frame) {
   while (next_script < script.size() && script[next_script].frame <= frame) {
     const scripted_key& k = script[next_script++];
-    keyboard_type({k.ascii, k.scan});
+    arrive(frame, {k.ascii, k.scan});
   }
+  for (bios_key k : held) arrive(frame, k);
+  held.clear();
 }
+
+bool keyboard_holding() { return !held.empty(); }
 
 int64_t keyboard_next_script_frame() {
   return next_script < script.size() ? script[next_script].frame : -1;

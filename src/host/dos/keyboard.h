@@ -25,10 +25,13 @@ bool keyboard_full();
 bios_key keyboard_front();
 bios_key keyboard_take();
 
-// The script: whether it is the key source, its keys typed by the start of retrace `frame`, and
+// The script: whether it is the key source, its keys typed by the start of retrace `frame` (and,
+// while the input is recorded, the keys typed since the last retrace: dos/input_record.h), and
 // the frame of its next key (-1 when none is left).
 bool keyboard_scripted();
 void keyboard_deliver_script(int64_t frame);
 int64_t keyboard_next_script_frame();
+// Whether typed keys wait for the next retrace to arrive (only while the input is recorded).
+bool keyboard_holding();
 
 }  // namespace host

@@ -12,6 +12,7 @@
 
 #include "board/call_hook.h"
 #include "board/resets.h"
+#include "dos/input_record.h"
 #include "dos/machine_links.h"
 #include "dos/mouse_device.h"
 
@@ -28,6 +29,11 @@ bool driver_reset = false;  // the program has reset the driver (INT 33h functio
 bool scripted = false;
 std::vector<scripted_mouse> script;
 size_t next_script = 0;
+
+// While the input is recorded, the real mouse as it is since it last changed, waiting for the next
+// retrace start; a mode 13h pixel is two columns, so the column is kept even (as a script's).
+bool held = false;
+uint16_t held_x = 0, held_y = 0, held_buttons = 0;
 
 void centre() {
   x = (mouse_x_max + 1) / 2;
@@ -48,15 +54,29 @@ void mouse_reset(const power_up& p) {
   scripted = p.config.mouse_scripted;
   script = p.config.mouse;
   next_script = 0;
+  held = false;
 }
+
+namespace {
+
+// The mouse as it is from the start of retrace `frame` on, noted in the recording.
+void arrive(int64_t frame, uint16_t to_x, uint16_t to_y, uint16_t to_buttons) {
+  x = to_x;
+  y = to_y;
+  buttons = to_buttons;
+  input_record_mouse(frame, x, y, buttons);
+}
+
+}  // namespace
 
 void mouse_deliver_script(int64_t frame) {
   while (next_script < script.size() && script[next_script].frame <= frame) {
     const scripted_mouse& m = script[next_script++];
-    x = std::min<uint16_t>(uint16_t(2 * m.x), mouse_x_max);
-    y = std::min<uint16_t>(m.y, mouse_y_max);
-    buttons = m.buttons;
+    arrive(frame, std::min<uint16_t>(uint16_t(2 * m.x), mouse_x_max),
+           std::min<uint16_t>(m.y, mouse_y_max), m.buttons);
   }
+  if (held) arrive(frame, held_x, held_y, held_buttons);
+  held = false;
 }
 
 void int33(mouse_regs& r) {
@@ -92,12 +112,27 @@ void int33(mouse_regs& r) {
 
 void mouse_device_moved(uint16_t to_x, uint16_t to_y) {
   if (scripted) return;
-  x = std::min(to_x, mouse_x_max);
-  y = std::min(to_y, mouse_y_max);
+  to_x = std::min(to_x, mouse_x_max);
+  to_y = std::min(to_y, mouse_y_max);
+  if (!input_recording()) {
+    x = to_x, y = to_y;
+    return;
+  }
+  if (!held) held_buttons = buttons;
+  held_x = uint16_t(to_x & ~1u);
+  held_y = to_y;
+  held = true;
 }
 
 void mouse_device_buttons(uint16_t bits) {
-  if (!scripted) buttons = bits;
+  if (scripted) return;
+  if (!input_recording()) {
+    buttons = bits;
+    return;
+  }
+  if (!held) held_x = x, held_y = y;
+  held_buttons = bits;
+  held = true;
 }
 
 bool mouse_cursor_shown() { return cursor_level == 0; }

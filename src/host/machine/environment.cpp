@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "machine/environment.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "board/messages.h"
 #include "dos/bios_keys.h"
+#include "dos/open_file.h"
 #include "host/mouse.h"
 #include "host/vga.h"
 #include "refresh/refresh.h"
@@ -46,11 +48,6 @@ frame_number parse_frame(const std::string& digits, int64_t& frame) {
 }
 
 bool parse_key_name(const std::string& name, scripted_key& key) {
-  if (name.size() == 1 && name[0] > 32 && name[0] < 127) {
-    key.ascii = uint8_t(name[0]);
-    key.scan = 0;
-    return true;
-  }
   bios_key k;
   if (!key_named(name, k)) return false;
   key.ascii = k.ascii;
@@ -160,6 +157,59 @@ std::optional<std::string> parse_mouse(const char* text, std::vector<scripted_mo
       });
 }
 
+namespace {
+
+// The most INTRO_REPLAY reads: a recording of hours of typing is a fraction of it.
+constexpr size_t largest_replay = size_t(16) << 20;
+
+// The INTRO_KEYS= and INTRO_MOUSE= lines of an INTRO_RECORD_INPUT file (blank lines and lines
+// starting with # skipped) as the two scripts; a script without its line is empty.
+std::optional<std::string> read_replay(const std::string& path, settings& out) {
+  const std::string named = "INTRO_REPLAY: " + printable(path);
+  const char* why = nullptr;
+  opened_file f = open_dos_file(path.c_str(), false, why);
+  if (!f.stream) return named + ": cannot read it: " + why;
+  std::string text;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f.stream)) > 0 && text.size() <= largest_replay)
+    text.append(chunk, n);
+  bool failed = std::ferror(f.stream) != 0;
+  std::fclose(f.stream);
+  if (failed) return named + ": cannot read it";
+  if (text.size() > largest_replay)
+    return named + ": more than " + std::to_string(largest_replay) +
+           " bytes, more than a replay reads";
+  out.keys_scripted = out.mouse_scripted = true;
+  out.keys.clear();
+  out.mouse.clear();
+  size_t line_number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const std::string at = named + ", line " + std::to_string(line_number) + ": ";
+    const std::string keys = "INTRO_KEYS=", mouse = "INTRO_MOUSE=";
+    std::optional<std::string> e;
+    if (line.compare(0, keys.size(), keys) == 0)
+      e = parse_keys(line.c_str() + keys.size(), out.keys);
+    else if (line.compare(0, mouse.size(), mouse) == 0)
+      e = parse_mouse(line.c_str() + mouse.size(), out.mouse);
+    else
+      e = std::string(1, '"')
+              .append(shown_value(line))
+              .append("\" is neither an INTRO_KEYS= nor an INTRO_MOUSE= line");
+    if (e) return at + *e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
   int chosen;
   if (auto e = parse_choice(lookup, "INTRO_DISPLAY", {"window", "headless", "terminal"}, chosen))
@@ -188,6 +238,16 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
   if (const char* mouse = lookup("INTRO_MOUSE")) {
     out.mouse_scripted = true;
     if (auto e = parse_mouse(mouse, out.mouse)) return e;
+  }
+
+  if (const char* replay = lookup("INTRO_REPLAY")) {
+    if (*replay == '\0') return "INTRO_REPLAY is empty: INTRO_REPLAY accepts a file path";
+    if (out.keys_scripted || out.mouse_scripted)
+      return std::string("INTRO_REPLAY plays the keys and the mouse back, and ") +
+             (out.keys_scripted ? "INTRO_KEYS" : "INTRO_MOUSE") +
+             " scripts them too: set one of the two";
+    out.replay_path = replay;
+    if (auto e = read_replay(out.replay_path, out)) return e;
   }
 
   for (auto [var, path] : output_settings) {

@@ -17,7 +17,8 @@ struct output_setting {
 };
 constexpr output_setting output_settings[] = {{"INTRO_DUMP", &settings::dump_path},
                                               {"INTRO_RECORD", &settings::record_path},
-                                              {"INTRO_SCREENSHOT", &settings::screenshot_path}};
+                                              {"INTRO_SCREENSHOT", &settings::screenshot_path},
+                                              {"INTRO_RECORD_INPUT", &settings::input_record_path}};
 
 // Looks a variable up by name; the program passes environment_value, tests a table.
 using env_lookup = const char* (*)(const char* name);

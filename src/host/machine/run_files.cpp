@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "machine/run_files.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "adapter/dac.h"
 #include "board/messages.h"
+#include "dos/input_record.h"
 #include "host/vga.h"
 #include "machine/environment.h"
 #include "picture/output_file.h"
@@ -17,7 +20,7 @@ namespace {
 
 constexpr size_t dac_bytes = 3 * 256;
 
-output_file dump, screenshot;
+output_file dump, screenshot, input_record;
 std::vector<uint8_t> dump_bytes;  // empty until the program leaves mode 13h
 
 // The files the outputs replace, by device and inode, as they were at the start.
@@ -37,6 +40,14 @@ bool finish_dump() {
   if (std::fwrite(dump_bytes.data(), 1, dump_bytes.size(), dump.stream()) != dump_bytes.size())
     dump.note_write_error(errno);
   return commit_output(dump, "INTRO_DUMP");
+}
+
+bool finish_input_record() {
+  if (!input_record.is_open()) return true;
+  std::string text = input_record_text();
+  if (std::fwrite(text.data(), 1, text.size(), input_record.stream()) != text.size())
+    input_record.note_write_error(errno);
+  return commit_output(input_record, "INTRO_RECORD_INPUT");
 }
 
 bool finish_screenshot(const uint8_t* pixels, const uint32_t* colours) {
@@ -70,6 +81,11 @@ std::optional<std::string> outputs_open(const settings& s) {
     dump.discard();
     return "INTRO_SCREENSHOT: cannot write " + printable(s.screenshot_path) + ": " + why;
   }
+  if (!s.input_record_path.empty() && !input_record.open(s.input_record_path, why)) {
+    dump.discard();
+    screenshot.discard();
+    return "INTRO_RECORD_INPUT: cannot write " + printable(s.input_record_path) + ": " + why;
+  }
   return std::nullopt;
 }
 
@@ -88,13 +104,15 @@ void outputs_take_dump() {
 bool outputs_finish(const uint8_t* pixels, const uint32_t* colours) {
   bool dumped = finish_dump();
   bool shot = finish_screenshot(pixels, colours);
+  bool input = finish_input_record();
   outputs_abandon();
-  return dumped && shot;
+  return dumped && shot && input;
 }
 
 void outputs_abandon() {
   dump.discard();
   screenshot.discard();
+  input_record.discard();
   dump_bytes.clear();
   replaced.clear();
 }
