@@ -575,6 +575,59 @@ class Installed(unittest.TestCase):
                 self.assertEqual(logged, [])
 
 
+class RecordAndReplay(unittest.TestCase):
+    """A session played in the page, saved, and played back from the page's own site."""
+
+    def test_the_input_played_is_offered_at_the_end_and_replays_to_the_same_dump(self):
+        open_page("scroller.html", "clock=virtual&record_input=1&dump=1")
+        link = browser.find_element(By.ID, "input")
+        self.assertFalse(link.is_displayed())  # its room is kept until there is a file
+        wait_for(lambda: (quorvel("console") or "").endswith("....!"), "the prompt")
+        type_keys(Keys.ENTER)
+        time.sleep(0.5)
+        type_keys(Keys.F1)
+        self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+        played = quorvel("input")
+        self.assertRegex(played, r"^INTRO_KEYS=enter@\d+ f1@\d+\nINTRO_MOUSE=\n$")
+        self.assertTrue(link.is_displayed())
+        self.assertEqual(link.get_attribute("download"), "scroller-input.txt")
+        saved = browser.execute_script(
+            "return fetch(arguments[0]).then(function (r) { return r.text(); });",
+            link.get_attribute("href"))
+        self.assertEqual(saved, played)
+        live = bytes(browser.execute_script("return Array.from(window.quorvel.dump);"))
+
+        name = "replay-test-%d.txt" % os.getpid()
+        with open(os.path.join(PAGES, name), "w") as f:
+            f.write(played)
+        self.addCleanup(os.remove, os.path.join(PAGES, name))
+        open_page("scroller.html", "clock=virtual&dump=1&replay=" + name)
+        self.assertEqual(wait_for_end(), 0, quorvel("stderr"))
+        self.assertEqual(bytes(browser.execute_script("return Array.from(window.quorvel.dump);")), live)
+        # The page's replay is the native one's.
+        self.assertEqual(live, native_dump_of_replay(played))
+
+    def test_a_replay_from_another_site_or_of_no_file_is_a_bad_setting(self):
+        for query, said in (("replay=http://example.com/input.txt",
+                             "replay takes a file of this page's own site"),
+                            ("replay=none.txt", "INTRO_REPLAY: none.txt: cannot read it")):
+            with self.subTest(query=query):
+                open_page("scroller.html", query)
+                self.assertEqual(wait_for_end(), 2)
+                self.assertIn(said, quorvel("stderr"))
+
+
+def native_dump_of_replay(played):
+    with tempfile.TemporaryDirectory() as tmp:
+        replay, dump = os.path.join(tmp, "input.txt"), os.path.join(tmp, "show.dump")
+        with open(replay, "w") as f:
+            f.write(played)
+        r = run(INTRO_CLOCK="virtual", INTRO_REPLAY=replay, INTRO_DUMP=dump)
+        assert r.returncode == 0, r.stderr
+        with open(dump, "rb") as f:
+            return f.read()
+
+
 class ScriptedMouse(unittest.TestCase):
     def test_mouse_in_the_address_is_the_mouse_as_intro_mouse_is_natively(self):
         stroke = "%20".join("%d,50,1@%d" % (100 + i, 10 + i) for i in range(40))

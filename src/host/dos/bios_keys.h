@@ -118,10 +118,10 @@ constexpr named_key key_names[] = {
 constexpr uint8_t alt_letter_scan(char letter) { return uint8_t(keys::alt(letter)); }
 
 // The key a name stands for, as the keyboard gives it; false if no key has that name. A name is
-// a printable character (itself, in its case), a key's name in any case, or MODIFIER+NAME (or MODIFIER-NAME) with shift, ctrl or alt: Ctrl or
-// Alt with a letter (Ctrl+A is 1, Alt+A 0 and 1Eh), Shift+Tab, and Shift, Ctrl or Alt with a key
-// of no ASCII code (the arrows, Home ... Delete, F1-F12).
-// Also ASCII:SCAN in hex (81:00, 0d:1c), any key's two codes.
+// a printable character (itself, in its case), a key's name in any case, or MODIFIER+NAME (or
+// MODIFIER-NAME) with shift, ctrl or alt: Ctrl or Alt with a letter (Ctrl+A is 1, Alt+A 0 and 1Eh),
+// Shift+Tab, and Shift, Ctrl or Alt with a key of no ASCII code (the arrows, Home ... Delete,
+// F1-F12). Also ASCII:SCAN in hex (81:00, 0d:1c), any key's two codes.
 bool key_named(std::string_view name, bios_key& out);
 
 // The name key_named takes for `key`: the character itself, a key's name (with its modifier), or

@@ -10,6 +10,7 @@
     stderr: "",        // all standard error so far
     stats: null,       // with stats=1: the statistics line
     dump: null,        // with dump=1: the video window and the DAC, when mode 13h is left
+    input: null,       // with record_input=1: the keys and the mouse as they came, at the end
   };
 
   var grid = [], row = 0, column = 0, pendingWrap = false, cursorShown = true, drawQueued = false;

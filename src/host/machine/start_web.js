@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The program's start and end in the page. Its settings come from the page's address: the names
 // of the environment in lower case without INTRO_ (?clock=virtual&keys=enter@0%20x@300&stats=1),
-// and dump=1 for INTRO_DUMP, whose bytes then land in window.quorvel.dump. The exit status goes
+// and dump=1 for INTRO_DUMP, whose bytes then land in window.quorvel.dump; record_input=1 for
+// INTRO_RECORD_INPUT, whose text lands in window.quorvel.input and is offered for download at the
+// end; replay=FILE for INTRO_REPLAY, a file of the page's own site (fetched before the program
+// starts) or, where the site has none, one the page carries. The exit status goes
 // to window.quorvel.exitStatus and into the status line; one other than 0 onto the text screen. Linked
 // after Emscripten's runtime (3.1.6), whose ENV, FS, callMain, Asyncify and ExitStatus it uses.
 (function () {
@@ -9,6 +12,8 @@
   var name = Module.thisProgram;
   var fromAddress = ["clock", "keys", "mouse", "stats", "look", "rate"];
   var dumpFile = "/quorvel.dump";
+  var inputFile = "/quorvel-input.txt";
+  var replayFile = "/quorvel-replay.txt";
   var abortStatus = 134;  // what a shell reports for a program that aborted (SIGABRT)
 
   var state = Module.quorvelState;
@@ -27,7 +32,7 @@
 
   function ended(status) {
     if (quorvel.exitStatus !== null) return;
-    readDump();
+    readOutputs();
     quorvel.exitStatus = status;
     if (typeof JSEvents != "undefined") JSEvents.removeAllEventListeners();
     Module.quorvelPage.stop();
@@ -113,6 +118,25 @@
       if (value != "1") return { error: 'dump="' + shownValue(value) + '": dump accepts 1' };
       environment.INTRO_DUMP = dumpFile;
     }
+    if (params.has("record_input")) {
+      var asked = params.get("record_input");
+      if (asked != "1")
+        return { error: 'record_input="' + shownValue(asked) + '": record_input accepts 1' };
+      environment.INTRO_RECORD_INPUT = inputFile;
+    }
+    var replay = null;
+    if (params.has("replay")) {
+      var file = params.get("replay");
+      var address = null;
+      try {
+        address = new URL(file, window.location.href);
+      } catch (e) {
+        // not an address: a file the page carries, if any
+      }
+      if (address && address.origin != window.location.origin)
+        return { error: 'replay="' + shownValue(file) + '": replay takes a file of this page\'s own site' };
+      replay = { file: file, address: address };
+    }
     if (params.has("render") && ["webgl", "cpu"].indexOf(params.get("render")) < 0)
       return { error: 'render="' + shownValue(params.get("render")) + '": render accepts webgl or cpu' };
     var args = [];
@@ -121,20 +145,37 @@
       if (args === null)
         return { error: 'args="' + shownValue(params.get("args")) + '": a quote is not closed' };
     }
-    return { environment: environment, args: args };
+    return { environment: environment, args: args, replay: replay };
   }
 
-  // The host puts the dump under its name when the program ends (if it ever left mode 13h) and
-  // then lets the presenter go, which calls this.
-  function readDump() {
-    if (quorvel.dump || !ENV.INTRO_DUMP) return;
-    try {
-      quorvel.dump = FS.readFile(dumpFile);
-    } catch (e) {
-      // never in mode 13h: no dump
+  // The recorded input as a file to save, named after the program.
+  function offerInput(text) {
+    var link = document.getElementById("input");
+    if (!link) return;
+    link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+    link.download = name + "-input.txt";
+  }
+
+  // The host puts the dump and the recorded input under their names when the program ends (the
+  // dump if it ever left mode 13h) and then lets the presenter go, which calls this.
+  function readOutputs() {
+    if (!quorvel.dump && ENV.INTRO_DUMP) {
+      try {
+        quorvel.dump = FS.readFile(dumpFile);
+      } catch (e) {
+        // never in mode 13h: no dump
+      }
+    }
+    if (quorvel.input === null && ENV.INTRO_RECORD_INPUT) {
+      try {
+        quorvel.input = FS.readFile(inputFile, { encoding: "utf8" });
+        offerInput(quorvel.input);
+      } catch (e) {
+        // the program ended before its outputs were written
+      }
     }
   }
-  Module.quorvelDumpWritten = readDump;
+  Module.quorvelDumpWritten = readOutputs;
 
   Module.onExit = ended;
   // The runtime ends the program by throwing ExitStatus, also out of a callback that resumed it
@@ -199,6 +240,32 @@
     return bytes;
   }
   for (var variable in settings.environment) ENV[variable] = asBytes(settings.environment[variable]);
+  if (settings.environment.INTRO_RECORD_INPUT) {
+    var link = document.getElementById("input");
+    if (link) link.hidden = false;  // its room kept until the end, when it is the file's
+  }
+
+  // A replay from the site is fetched before the program starts; one the site has not is looked
+  // for among the page's own files, by the host.
+  if (settings.replay) {
+    addRunDependency("quorvel-replay");
+    var fromPage = function () {
+      ENV.INTRO_REPLAY = asBytes(settings.replay.file);
+      removeRunDependency("quorvel-replay");
+    };
+    if (!settings.replay.address) {
+      fromPage();
+    } else {
+      fetch(settings.replay.address).then(function (response) {
+        return response.ok ? response.arrayBuffer() : null;
+      }).then(function (bytes) {
+        if (!bytes) return fromPage();
+        FS.writeFile(replayFile, new Uint8Array(bytes));
+        ENV.INTRO_REPLAY = replayFile;
+        removeRunDependency("quorvel-replay");
+      }, fromPage);
+    }
+  }
 
   Module.onRuntimeInitialized = function () {
     state(name + " is running");
