@@ -9,6 +9,12 @@ set(CMAKE_C_COMPILER ${quorvel_mingw}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${quorvel_mingw}-g++-posix)
 set(CMAKE_RC_COMPILER ${quorvel_mingw}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${quorvel_mingw})
+# Installed with the package as PREFIX/share/quorvel/mingw-w64.cmake: the prefix is a find root
+# too, so that find_package(quorvel) with -DCMAKE_PREFIX_PATH=PREFIX finds the Windows package.
+get_filename_component(quorvel_installed_prefix ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+if(EXISTS ${quorvel_installed_prefix}/lib/cmake/quorvel-windows)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${quorvel_installed_prefix})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

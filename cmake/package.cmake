@@ -1,22 +1,31 @@
 # SPDX-License-Identifier: MIT
 # The package: the two libraries, the public headers under include/quorvel, a CMake config with
-# its version file, and a pkg-config file. The native and the page's packages share a prefix
-# without overwriting each other: the page's libraries and CMake package are in folders of their
-# own (lib/quorvel-web, lib/cmake/quorvel-web), its pkg-config file is quorvel-web.pc, and each
-# version file turns down a project for the other platform, so that find_package(quorvel) finds
-# the one for the project's own. The headers, the font and the examples are the same files in both.
+# its version file, and a pkg-config file. The native, the page's and the Windows packages share a
+# prefix without overwriting one another: the page's and Windows' libraries and CMake packages are
+# in folders of their own (lib/quorvel-web and lib/cmake/quorvel-web, lib/quorvel-windows and
+# lib/cmake/quorvel-windows), their pkg-config files are quorvel-web.pc and quorvel-windows.pc,
+# and each version file turns down a project for another platform, so that find_package(quorvel)
+# finds the one for the project's own. The headers, the font and the examples are the same files
+# in all three.
 include(CMakePackageConfigHelpers)
 
 if(EMSCRIPTEN)
   set(quorvel_package quorvel-web)
-  set(quorvel_libdir ${CMAKE_INSTALL_LIBDIR}/quorvel-web)
   set(quorvel_platform_test "NOT EMSCRIPTEN")
   set(quorvel_platform "pages (emcmake)")
+elseif(WIN32)
+  set(quorvel_package quorvel-windows)
+  set(quorvel_platform_test "NOT WIN32")
+  set(quorvel_platform "Windows")
 else()
   set(quorvel_package quorvel)
-  set(quorvel_libdir ${CMAKE_INSTALL_LIBDIR})
-  set(quorvel_platform_test "EMSCRIPTEN")
+  set(quorvel_platform_test "EMSCRIPTEN OR WIN32")
   set(quorvel_platform "this system")
+endif()
+if(quorvel_package STREQUAL "quorvel")
+  set(quorvel_libdir ${CMAKE_INSTALL_LIBDIR})
+else()
+  set(quorvel_libdir ${CMAKE_INSTALL_LIBDIR}/${quorvel_package})
 endif()
 set(quorvel_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${quorvel_package})
 
@@ -58,6 +67,15 @@ if(EMSCRIPTEN)
   set(quorvel_pc_description "mode 13h intro toolkit on an emulated VGA, for pages (em++)")
   set(quorvel_pc_requires "")
   set(quorvel_pc_private "")
+elseif(WIN32)
+  # Windows' own libraries, linked statically as the project's programs are.
+  get_property(quorvel_windows_libraries GLOBAL PROPERTY quorvel_host_libraries)
+  list(REMOVE_DUPLICATES quorvel_windows_libraries)
+  list(TRANSFORM quorvel_windows_libraries PREPEND -l)
+  list(JOIN quorvel_windows_libraries " " quorvel_windows_libraries)
+  set(quorvel_pc_description "mode 13h intro toolkit on an emulated VGA, for Windows (MinGW-w64)")
+  set(quorvel_pc_requires "")
+  set(quorvel_pc_private "Libs.private: ${quorvel_windows_libraries} -static")
 else()
   set(quorvel_pc_description "mode 13h intro toolkit on an emulated VGA")
   set(quorvel_pc_requires "Requires.private: sdl2 libpng zlib")
@@ -74,6 +92,12 @@ install(CODE "
 ")
 install(FILES ${PROJECT_BINARY_DIR}/install/${quorvel_package}.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# For a Windows program of one's own: the toolchain file, which makes the prefix a find root.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/mingw-w64.cmake
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvel)
+endif()
 
 # For a page of one's own (emcmake, find_package): quorvel_web_page, its template, the page's
 # scripts; the font below is built in.

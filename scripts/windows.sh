@@ -7,13 +7,18 @@
 #   scripts/windows.sh --test   ... and runs the tests under Wine (and Xvfb for the window)
 #   scripts/windows.sh --zip    ... and makes build-windows/quorvel-windows.zip: the programs, the
 #                               font and a README.txt
+#   scripts/windows.sh --install P   ... and installs the Windows libraries, headers, font, CMake
+#                               package, quorvel-windows.pc and the toolchain file under the prefix P
 set -eu
 cd "$(dirname "$0")/.."
 
 mode="${1:-}"
+prefix="${2:-}"
 case "$mode" in
   "" | --test | --zip) ;;
-  *) echo "scripts/windows.sh: unknown option \"$mode\"; it accepts --test or --zip" >&2; exit 2 ;;
+  --install)
+    [ -n "$prefix" ] || { echo "scripts/windows.sh: --install needs a prefix: --install P" >&2; exit 2; } ;;
+  *) echo "scripts/windows.sh: unknown option \"$mode\"; it accepts --test, --zip or --install P" >&2; exit 2 ;;
 esac
 
 # The native build first, for the build tools and, for the tests, the native intro to compare with.
@@ -39,4 +44,6 @@ case "$mode" in
   --zip)
     cmake --build build-windows --target quorvel_windows_zip
     echo "made build-windows/quorvel-windows.zip" ;;
+  --install)
+    cmake --install build-windows --prefix "$prefix" ;;
 esac

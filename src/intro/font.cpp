@@ -29,13 +29,21 @@ glyph_table* const records[] = {
 
 static_assert(sizeof records / sizeof records[0] == 35, "one record a glyph");
 
-// Where the font is looked for, in this order, and why each place failed.
-const char* font_places[3] = {".", "", INTRO_DATADIR};
-std::string font_failures[3];
+// Where the font is looked for, in this order, and why each place failed: the current folder,
+// the executable's, and where the package installs it (a Windows program has no such folder: its
+// font lies beside it).
+#ifdef INTRO_DATADIR
+constexpr int font_place_count = 3;
+const char* font_places[font_place_count] = {".", "", INTRO_DATADIR};
+#else
+constexpr int font_place_count = 2;
+const char* font_places[font_place_count] = {".", ""};
+#endif
+std::string font_failures[font_place_count];
 
 host::dos_file* open_font() {
   font_places[1] = host::program_directory();
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < font_place_count; ++i) {
     const char* dir = font_places[i];
     font_failures[i] = "no such folder";
     if (*dir == '\0') continue;
@@ -48,6 +56,14 @@ host::dos_file* open_font() {
 
 std::string place(int i) { return std::string(font_places[i]) + " (" + font_failures[i] + ")"; }
 
+// "A (why), B (why) and C (why)".
+std::string places() {
+  std::string all;
+  for (int i = 0; i < font_place_count; ++i)
+    all += (i == 0 ? "" : i == font_place_count - 1 ? " and " : ", ") + place(i);
+  return all;
+}
+
 }  // namespace
 
 void loadabc() {
@@ -55,7 +71,7 @@ void loadabc() {
   if (!Datei) {
     textmodus();
     host::host_error(std::string(font_file_name) + ": cannot open the font file; looked in " +
-                     place(0) + ", " + place(1) + " and " + place(2));
+                     places());
     host::dos_exit(1);
   }
   for (glyph_table* table : records)
