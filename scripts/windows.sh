@@ -29,7 +29,7 @@ packages="g++-mingw-w64-x86-64-posix libstb-dev"
 # shellcheck disable=SC2086
 scripts/install.sh $packages
 
-cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quorvel_scroller
+cmake --build build -j "$(nproc)" --target quorvel_fontart quorvel_embedtext quorvel_iconart quorvel_scroller quorvel_picconv
 
 # The tests compare the Windows build with the native one; without them CMake is told nothing of it.
 set -- -DINTRO_TESTS=OFF

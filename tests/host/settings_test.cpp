@@ -279,3 +279,22 @@ TEST(settings, a_long_bad_value_is_quoted_by_its_start_and_its_size) {
   ASSERT_TRUE(bad);
   EXPECT_LT(bad->size(), 1000u) << bad->substr(0, 400);
 }
+
+// cmd's set VAR="value" keeps the quotes: such a value is refused with the forms that work.
+TEST(settings, a_value_in_double_quotes_is_refused_with_the_forms_that_work) {
+  env = {{"INTRO_KEYS", "\"enter@0 x@70\""}};
+  settings s;
+  auto e = parse_settings(lookup, s);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(*e,
+            "INTRO_KEYS=\"\"enter@0 x@70\"\": the value is in double quotes, which cmd keeps as "
+            "part of it; write set \"INTRO_KEYS=enter@0 x@70\" in cmd, or $env:INTRO_KEYS = "
+            "\"enter@0 x@70\" in PowerShell");
+  env = {{"INTRO_DUMP", "\"show.dump\""}};
+  e = parse_settings(lookup, s);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->find("INTRO_DUMP=\"\"show.dump\"\": the value is in double quotes"), 0u) << *e;
+  env = {{"INTRO_DUMP", "a\"b\""}, {"INTRO_KEYS", "\"@5"}};  // quotes inside or on one side only
+  EXPECT_FALSE(parse_settings(lookup, s));
+  env.clear();
+}

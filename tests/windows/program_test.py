@@ -2,11 +2,14 @@
 """scroller.exe under Wine, as a Windows user runs it, held against the native build's scroller:
 the same frames, the same console bytes, the same ways out; and its Win32 window under Xvfb."""
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
 import common  # noqa: E402
@@ -35,6 +38,74 @@ def run_both(stdin=b"", **settings):
                     files[name] = f.read()
             results.append((r, files))
     return results
+
+
+class LooksLikeAWindowsProgram(unittest.TestCase):
+    """Each .exe has the project's icon and its version information, and no debugging symbols."""
+
+    def test_every_program_has_its_icon_and_version_and_no_symbols(self):
+        windres = shutil.which("x86_64-w64-mingw32-windres")
+        objdump = shutil.which("x86_64-w64-mingw32-objdump")
+        if not windres or not objdump:
+            self.skipTest("needs MinGW-w64's binutils")
+        programs = os.environ["WINDOWS_PROGRAMS"].split("|")
+        self.assertGreaterEqual(len(programs), 6)
+        for program in programs:
+            name = os.path.splitext(os.path.basename(program))[0]
+            with self.subTest(program=name):
+                rc = subprocess.run([windres, "-i", program, "-O", "rc"], capture_output=True,
+                                    text=True, check=True).stdout
+                self.assertIn("RT_GROUP_ICON", rc)
+                self.assertEqual(len(re.findall(r"RT_ICON \*/", rc)), 4)  # 16, 32, 48, 64 pixels
+                self.assertIn('VALUE "ProductName", "quorvel"', rc)
+                self.assertIn('VALUE "ProductVersion", "%s"' % os.environ["VERSION"], rc)
+                self.assertIn('VALUE "OriginalFilename", "%s.exe"' % name, rc)
+                self.assertIn('VALUE "LegalCopyright", "MIT licence"', rc)
+                sections = subprocess.run([objdump, "-h", program], capture_output=True,
+                                          text=True, check=True).stdout
+                self.assertNotIn(".debug", sections)
+
+
+class Zip(unittest.TestCase):
+    """quorvel-windows.zip as a Windows user unpacks it: texts with Windows' line ends and short
+    lines, the manual, and a sample picture the viewer shows as Linux's viewer does."""
+
+    def test_the_zip_reads_as_a_windows_programs_and_its_sample_shows(self):
+        build = os.environ["WINDOWS_BUILD"]
+        subprocess.run(["cmake", "--build", build, "--target", "quorvel_windows_zip"],
+                       capture_output=True, check=True, timeout=600)
+        with tempfile.TemporaryDirectory() as tmp:
+            with zipfile.ZipFile(os.path.join(build, "quorvel-windows.zip")) as z:
+                z.extractall(tmp)
+            folder = os.path.join(tmp, "quorvel-windows")
+            texts = ["README.txt", "LICENSE.txt"] + [
+                os.path.join("manual", n) for n in os.listdir(os.path.join(folder, "manual"))]
+            self.assertIn(os.path.join("manual", "settings.txt"), texts)
+            for name in texts:
+                with open(os.path.join(folder, name), "rb") as f:
+                    text = f.read()
+                self.assertNotRegex(text, b"[^\r]\n", name)  # every line ends in CR LF
+            with open(os.path.join(folder, "README.txt"), "rb") as f:
+                lines = f.read().decode().split("\r\n")
+            self.assertLessEqual(max(len(line) for line in lines), 80)
+            readme = "\n".join(lines)
+            self.assertIn('set "INTRO_KEYS=enter@0 x@70"', readme)
+            self.assertIn('$env:INTRO_KEYS = "enter@0 x@70"', readme)
+            self.assertIn("viewer.exe sample.pic", readme)
+            # The sample, shown by the zip's viewer and by Linux's: the same dump.
+            dumps = []
+            for command in ([WINE, os.path.join(folder, "viewer.exe"), "sample.pic"],
+                            [os.path.join(os.path.dirname(NATIVE), "examples", "viewer"),
+                             "sample.pic"]):
+                r = subprocess.run(command, cwd=folder, capture_output=True, timeout=120,
+                                   env=environment(INTRO_CLOCK="virtual", INTRO_KEYS="x@100",
+                                                   INTRO_DUMP="view.dump"))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with open(os.path.join(folder, "view.dump"), "rb") as f:
+                    dumps.append(f.read())
+            self.assertEqual(dumps[0], dumps[1])
+            lit = sum(1 for b in dumps[0][:64000] if b != dumps[0][0])
+            self.assertGreater(lit, 1000, "the sample shows nearly nothing")
 
 
 class SameAsLinux(unittest.TestCase):

@@ -210,7 +210,33 @@ std::optional<std::string> read_replay(const std::string& path, settings& out) {
 
 }  // namespace
 
+namespace {
+
+// A value in double quotes, as cmd's `set INTRO_KEYS="enter@0 x@70"` leaves it (cmd keeps the
+// quotes as part of the value): refused with the forms that work.
+std::optional<std::string> quoted_setting(env_lookup lookup) {
+  static const char* const names[] = {"INTRO_DISPLAY",      "INTRO_SCALE",       "INTRO_CLOCK",
+                                      "INTRO_KEYS",         "INTRO_MOUSE",       "INTRO_REPLAY",
+                                      "INTRO_DUMP",         "INTRO_RECORD",      "INTRO_SCREENSHOT",
+                                      "INTRO_RECORD_INPUT", "INTRO_RECORD_RATE", "INTRO_STATS",
+                                      "INTRO_CONSOLE",      "INTRO_TERMINAL",    "INTRO_LOOK",
+                                      "INTRO_RATE",         "INTRO_GL_SCALING"};
+  for (const char* name : names) {
+    const char* value = lookup(name);
+    size_t n = value ? std::strlen(value) : 0;
+    if (n < 2 || value[0] != '"' || value[n - 1] != '"') continue;
+    std::string inner = shown_value(std::string_view(value + 1, n - 2));
+    return std::string(name) + "=\"" + shown_value(value) + "\": the value is in double quotes, " +
+           "which cmd keeps as part of it; write set \"" + name + "=" + inner +
+           "\" in cmd, or $env:" + name + " = \"" + inner + "\" in PowerShell";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
+  if (auto e = quoted_setting(lookup)) return e;
   int chosen;
   if (auto e = parse_choice(lookup, "INTRO_DISPLAY", {"window", "headless", "terminal"}, chosen))
     return e;
