@@ -7,7 +7,8 @@
 # under Xvfb at 640 x 480, 1280 x 960 and 2880 x 2160, both on the CPU: Linux's with SDL's software
 # renderer (its CPU path), Windows' scroller.exe with its DIB section and BitBlt. Printed: the
 # frames presented, the worst interval, the program's CPU share of a core (from INTRO_STATS), and
-# the CPU of the X server and of Wine's server beside it.
+# the CPU of the X server and of Wine's server beside it: the bench's own, by their PIDs (an X
+# server on a display it finds free, a Wine server of its own prefix), never another program's.
 set -eu
 # --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
 if [ "${1:-}" = "--markdown" ]; then
@@ -25,31 +26,39 @@ cpu_of() { sed -n 's/.*cpu \([0-9.]*\) s.*/\1/p'; }
 frames_of() { sed -n 's/.*frames presented \([0-9]*\),.*/\1/p'; }
 worst_of() { sed -n 's/.*worst interval \([0-9.]*\) ms.*/\1/p'; }
 share() { echo "$1 $seconds" | awk '{printf "%.1f", 100 * $1 / $2}'; }
-proc_cpu() {  # the CPU seconds so far of the processes named $1
-  total=0
-  for pid in $(pgrep -x "$1" || true); do
-    total=$(awk -v t="$ticks" -v s="$total" '{printf "%.3f", s + ($14 + $15) / t}' "/proc/$pid/stat")
-  done
-  echo "$total"
+pid_cpu() {  # the CPU seconds so far of process $1
+  awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$1/stat"
 }
 
-Xvfb :93 -screen 0 3840x2160x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+work=$(mktemp -d)
+# The X server picks a free display and writes its number.
+Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 \
+  </dev/null &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY=:93
+trap 'kill $xvfb 2>/dev/null; wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+  grep -q '[0-9]' "$work/display" 2>/dev/null && break
+  sleep 0.1
+done
+export DISPLAY=":$(tr -dc 0-9 < "$work/display")"
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
 wineserver -w
+# The prefix's Wine server, started here and kept for every show: its PID is the bench's.
+wineserver -f -p >/dev/null 2>&1 </dev/null &
+wine_server=$!
+sleep 0.5
 
 show() {  # show NAME SCALE COMMAND...: one 10-second show, its figures on one line
   name=$1 scale=$2
   shift 2
-  x_before=$(awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$xvfb/stat")
-  w_before=$(proc_cpu wineserver64)
-  stats=$(INTRO_DISPLAY=window INTRO_SCALE=$scale INTRO_STATS=1 INTRO_KEYS="enter@0 x@701" \
-    SDL_RENDER_DRIVER=software "$@" 2>&1 >/dev/null </dev/null | grep "frames presented")
-  x_after=$(awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$xvfb/stat")
-  w_after=$(proc_cpu wineserver64)
+  x_before=$(pid_cpu "$xvfb")
+  w_before=$(pid_cpu "$wine_server")
+  # Into a file, not a pipe: Wine's own processes, which stay with the server, hold it open.
+  INTRO_DISPLAY=window INTRO_SCALE=$scale INTRO_STATS=1 INTRO_KEYS="enter@0 x@701" \
+    SDL_RENDER_DRIVER=software "$@" >/dev/null 2>"$work/stats" </dev/null
+  stats=$(grep "frames presented" "$work/stats")
+  x_after=$(pid_cpu "$xvfb")
+  w_after=$(pid_cpu "$wine_server")
   cpu=$(echo "$stats" | cpu_of)
   x=$(echo "$x_after $x_before" | awk '{print $1 - $2}')
   w=$(echo "$w_after $w_before" | awk '{print $1 - $2}')
@@ -62,6 +71,9 @@ show() {  # show NAME SCALE COMMAND...: one 10-second show, its figures on one l
 
 for scale in 2 4 9; do
   show windows "$scale" wine "$windows/scroller.exe"
-  wineserver -w
   show linux "$scale" "$build/scroller"
 done
+# What a Windows user downloads: the zip (scripts/windows.sh --zip) and the intro in it.
+if [ -f "$windows/quorvel-windows.zip" ]; then
+  echo "zip: quorvel-windows.zip $(wc -c < "$windows/quorvel-windows.zip") bytes, scroller.exe $(wc -c < "$windows/scroller.exe") bytes (stripped)"
+fi

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/call_hook.h"
+#include "board/messages.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_device.h"
 #include "machine/environment.h"
@@ -97,6 +98,7 @@ TEST(input_record, a_recorded_file_is_read_back_as_the_two_scripts) {
   ASSERT_EQ(s.mouse.size(), 1u);
   EXPECT_EQ(s.mouse[0].x, 100);
 
+  const std::string shown = printable(folder);  // as messages quote it (a backslash doubled)
   std::ofstream(folder + "bad.txt") << "INTRO_KEYS=x@5\nINTRO_CLOCK=virtual\n";
   std::ofstream(folder + "badkey.txt") << "INTRO_KEYS=x@5 nokey@6\n";
   struct Case {
@@ -107,13 +109,13 @@ TEST(input_record, a_recorded_file_is_read_back_as_the_two_scripts) {
   const Case cases[] = {
       {"another line",
        {{"INTRO_REPLAY", folder + "bad.txt"}},
-       "INTRO_REPLAY: " + folder + "bad.txt, line 2: \"INTRO_CLOCK=virtual\" is neither"},
+       "INTRO_REPLAY: " + shown + "bad.txt, line 2: \"INTRO_CLOCK=virtual\" is neither"},
       {"a bad item",
        {{"INTRO_REPLAY", folder + "badkey.txt"}},
-       "INTRO_REPLAY: " + folder + "badkey.txt, line 1: INTRO_KEYS item \"nokey@6\" names no key"},
+       "INTRO_REPLAY: " + shown + "badkey.txt, line 1: INTRO_KEYS item \"nokey@6\" names no key"},
       {"no such file",
        {{"INTRO_REPLAY", folder + "none.txt"}},
-       "INTRO_REPLAY: " + folder + "none.txt: cannot read it: "},
+       "INTRO_REPLAY: " + shown + "none.txt: cannot read it: "},
       {"a script beside it",
        {{"INTRO_REPLAY", path}, {"INTRO_KEYS", "x@1"}},
        "INTRO_REPLAY plays the keys and the mouse back, and INTRO_KEYS scripts them too"},
