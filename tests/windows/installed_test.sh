@@ -57,6 +57,15 @@ for f in plasma.exe quorvel.dat; do
   [ -s "$work/windows/$f" ] || { echo "installed_test: no windows/$f"; exit 1; }
 done
 
+# The installed examples, for Windows, the same way.
+cmake -S "$stage/share/doc/quorvel/examples" -B "$work/examples" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_TOOLCHAIN_FILE="$stage/share/quorvel/mingw-w64.cmake" \
+  > "$work/examples.log" 2>&1 || { cat "$work/examples.log"; exit 1; }
+cmake --build "$work/examples" -j 4 >> "$work/examples.log" 2>&1 || { cat "$work/examples.log"; exit 1; }
+for f in plasma.exe mousesketch.exe palettedemo.exe viewer.exe quorvel.dat; do
+  [ -s "$work/examples/$f" ] || { echo "installed_test: the examples made no $f"; exit 1; }
+done
+
 # Both from a folder of their own with no font in it: each finds its font beside itself.
 (cd "$work/run-windows" && INTRO_DISPLAY=headless INTRO_CLOCK=virtual INTRO_KEYS="x@5" \
   INTRO_DUMP=plasma.dump "$wine" "$work/windows/plasma.exe" 70 > out.txt 2>&1) ||
@@ -67,4 +76,4 @@ done
 grep -q "plasma: the end" "$work/run-windows/out.txt" ||
   { echo "installed_test: plasma.exe printed:"; cat "$work/run-windows/out.txt"; exit 1; }
 cmp "$work/run-windows/plasma.dump" "$work/run-native/plasma.dump"
-echo "installed_test: native and Windows packages in one prefix; plasma.exe built on the installed package, its dump the native one's"
+echo "installed_test: native and Windows packages in one prefix; plasma.exe and the examples built on the installed package, plasma's dump the native one's"
