@@ -34,6 +34,15 @@ struct scripted_mouse {
   uint16_t x, y, buttons;
 };
 
+// The picture of a video recording (INTRO_RECORD_SIZE, INTRO_RECORD_LOOK, INTRO_RECORD_FPS): no
+// size is the format's own frame; else the 4:3 picture in the look, fitted into width x height,
+// at DOS's refresh or 60 frames a second.
+struct video_picture_settings {
+  int width = 0, height = 0;
+  picture_look look = picture_look::sharp;
+  bool sixty = false;
+};
+
 struct settings {
   display_kind display = display_kind::automatic;
   int scale = 0;  // window size in multiples of 320 x 240; 0 fits the screen
@@ -49,6 +58,7 @@ struct settings {
   std::string replay_path;        // INTRO_REPLAY: such a file, played back as the two scripts
   // INTRO_RECORD_RATE: the frames a GIF takes
   record_rate rate = record_rate::half;
+  video_picture_settings video;
   bool stats = false;
   console_kind console = console_kind::utf8;
   terminal_kind terminal = terminal_kind::automatic;  // INTRO_TERMINAL

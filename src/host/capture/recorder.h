@@ -26,9 +26,11 @@ class frame_recorder {
   virtual int64_t frames_left_out() const { return 0; }
 };
 
-// The recorder for `path`, chosen by its extension (.mp4, .webm, .mkv: a video; else a GIF, taking
-// frames at `rate`); opened at once. nullptr, with `why`, if the file cannot be written.
+// The recorder for `path`, chosen by its extension (.mp4, .webm, .mkv: a video, its picture as
+// `video` says; else a GIF, taking frames at `rate`); opened at once. nullptr, with `why`, if the
+// file cannot be written.
 std::unique_ptr<frame_recorder> make_recorder(const std::string& path, record_rate rate,
+                                              const video_picture_settings& video,
                                               std::string& why);
 
 // Opens the GIF at once; nullptr, with `why`, if the file cannot be written.

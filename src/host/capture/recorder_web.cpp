@@ -4,7 +4,8 @@
 
 namespace host {
 
-std::unique_ptr<frame_recorder> make_recorder(const std::string&, record_rate, std::string& why) {
+std::unique_ptr<frame_recorder> make_recorder(const std::string&, record_rate,
+                                              const video_picture_settings&, std::string& why) {
   why = "a page cannot record";
   return nullptr;
 }

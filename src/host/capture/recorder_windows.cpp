@@ -7,7 +7,7 @@
 namespace host {
 
 std::unique_ptr<frame_recorder> make_recorder(const std::string& path, record_rate rate,
-                                              std::string& why) {
+                                              const video_picture_settings&, std::string& why) {
   if (is_video_path(path)) {
     why = "a video needs FFmpeg, which the Windows build does not have (a .gif records here)";
     return nullptr;

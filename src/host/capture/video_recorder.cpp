@@ -37,6 +37,7 @@ extern "C" {
 #include "board/messages.h"
 #include "capture/ffmpeg_api.h"
 #include "capture/recorder.h"
+#include "capture/video_picture.h"
 #include "capture/video_recorder.h"
 #include "host/vga.h"
 #include "picture/output_file.h"
@@ -120,9 +121,13 @@ std::string said(int error) {
   return text;
 }
 
+// The pictures' frame rate: 60 a second instead of DOS's refresh.
+constexpr AVRational sixty = {1, 60};
+
 class video_recorder final : public frame_recorder {
  public:
-  explicit video_recorder(const video_format& format) : format_(format) {}
+  video_recorder(const video_format& format, const video_picture_settings& video)
+      : format_(format), video_(video), sized_(video.width > 0) {}
   ~video_recorder() override { discard(); }
 
   // Everything up to the file's header; false, with `why`, if any of it fails.
@@ -143,13 +148,26 @@ class video_recorder final : public frame_recorder {
     packet_ = ff->av_packet_alloc();
     if (!stream_ || !encoder_ || !frame_ || !packet_) return refuse(why, said(AVERROR(ENOMEM)));
 
-    encoder_->width = format_.width;
-    encoder_->height = format_.height;
-    encoder_->pix_fmt = format_.pixels;
-    encoder_->sample_aspect_ratio = format_.sample_aspect;
-    encoder_->time_base = refresh;
-    encoder_->framerate = av_inv_q(refresh);
-    if (format_.pixels == AV_PIX_FMT_YUV420P) {
+    width_ = sized_ ? video_.width : format_.width;
+    height_ = sized_ ? video_.height : format_.height;
+    // A picture of its own size has square pixels; the lossless format keeps 0xFFRRGGBB.
+    pixels_ = format_.pixels;
+    AVRational aspect = sized_ ? AVRational{1, 1} : format_.sample_aspect;
+    time_base_ = sized_ && video_.sixty ? sixty : refresh;
+    encoder_->width = width_;
+    encoder_->height = height_;
+    encoder_->pix_fmt = pixels_;
+    encoder_->sample_aspect_ratio = aspect;
+    encoder_->time_base = time_base_;
+    encoder_->framerate = av_inv_q(time_base_);
+    if (sized_ && pixels_ == AV_PIX_FMT_YUV420P) {
+      // BT.709 throughout, at studio range, as the picture is converted and as upload sites and
+      // browsers take a high-definition video.
+      encoder_->colorspace = AVCOL_SPC_BT709;
+      encoder_->color_primaries = AVCOL_PRI_BT709;
+      encoder_->color_trc = AVCOL_TRC_BT709;
+      encoder_->color_range = AVCOL_RANGE_MPEG;
+    } else if (format_.pixels == AV_PIX_FMT_YUV420P) {
       // The BT.601 matrix, as players that ignore these tags assume too (Chromium's software
       // decoding among them); the colours themselves are sRGB's.
       encoder_->colorspace = AVCOL_SPC_SMPTE170M;
@@ -166,15 +184,17 @@ class video_recorder final : public frame_recorder {
 
     if ((e = ff->avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
       return refuse(why, said(e));
-    stream_->time_base = refresh;
-    stream_->avg_frame_rate = stream_->r_frame_rate = av_inv_q(refresh);
-    stream_->sample_aspect_ratio = format_.sample_aspect;
+    stream_->time_base = time_base_;
+    stream_->avg_frame_rate = stream_->r_frame_rate = av_inv_q(time_base_);
+    stream_->sample_aspect_ratio = aspect;
 
-    frame_->format = format_.pixels;
-    frame_->width = format_.width;
-    frame_->height = format_.height;
+    frame_->format = pixels_;
+    frame_->width = width_;
+    frame_->height = height_;
     if ((e = ff->av_frame_get_buffer(frame_, 0)) < 0) return refuse(why, said(e));
-    if (format_.pixels == AV_PIX_FMT_YUV420P) {
+    if (sized_) {
+      picture_.resize(width_, height_, video_.look, pixels_ == AV_PIX_FMT_YUV420P);
+    } else if (format_.pixels == AV_PIX_FMT_YUV420P) {
       scaler_.resize(format_.width, format_.height);
       scaled_.resize(size_t(format_.width) * size_t(format_.height));
     }
@@ -195,6 +215,10 @@ class video_recorder final : public frame_recorder {
     if (next_pts_ < 0) {
       first_retrace_ = retrace;
       next_pts_ = 0;
+    }
+    if (sized_ && video_.sixty) {
+      sixty_frame(retrace - first_retrace_, pixels, dac);
+      return;
     }
     int64_t pts = retrace - first_retrace_;
     if (pts < next_pts_) return;  // a retrace is one frame at most
@@ -222,7 +246,9 @@ class video_recorder final : public frame_recorder {
       dac_entry black[256] = {};
       frame(0, dark, black);
     }
-    if (!repeat_until(end - first_retrace_) || !send(nullptr)) return false;
+    bool repeated = sized_ && video_.sixty ? sixty_until(end - first_retrace_)
+                                           : repeat_until(end - first_retrace_);
+    if (!repeated || !send(nullptr)) return false;
     int e = ff->av_write_trailer(muxer_);
     if (e >= 0) ff->avio_flush(muxer_->pb);
     if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
@@ -283,10 +309,38 @@ class video_recorder final : public frame_recorder {
     return false;
   }
 
+  // A frame of 60 a second shows the newest retrace whose start it is not before, as a 60 Hz
+  // display shows the show: retrace `at` (after the first) starts at at * P / D seconds, frame k
+  // at k / 60, and every frame before this retrace shows the picture before it.
+  void sixty_frame(int64_t at, const uint8_t* pixels, const dac_entry* dac) {
+    if (!sixty_until(at)) return;
+    uint32_t colours[256];
+    dac_colours(dac, colours);
+    if (have_picture_ && std::memcmp(pixels, last_pixels_, visible_bytes) == 0 &&
+        std::memcmp(colours, last_colours_, sizeof colours) == 0)
+      return;
+    if (!draw(pixels, colours)) return;
+    std::memcpy(last_pixels_, pixels, visible_bytes);
+    std::memcpy(last_colours_, colours, sizeof colours);
+    have_picture_ = true;
+  }
+
+  // Sends the frames of 60 a second that come before retrace `at` (after the first) starts.
+  bool sixty_until(int64_t at) {
+    while (have_picture_ && next_pts_ * dot_clock_hz < at * refresh_period_dots * 60)
+      if (!send_picture()) return false;
+    return open_;
+  }
+
   // The picture into frame_, in the encoder's pixels.
   bool draw(const uint8_t* pixels, const uint32_t* colours) {
     int e = ff->av_frame_make_writable(frame_);  // the encoder may still hold the last one
     if (e < 0) return fail(e);
+    if (sized_) {
+      for (size_t i = 0; i < visible_bytes; ++i) shown_[i] = colours[pixels[i]];
+      picture_.update(shown_.data(), frame_->data, frame_->linesize);
+      return true;
+    }
     if (format_.pixels != AV_PIX_FMT_YUV420P) {
       for (int y = 0; y < screen_height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(frame_->data[0] + y * frame_->linesize[0]);
@@ -382,6 +436,13 @@ class video_recorder final : public frame_recorder {
 
   output_file out_;
   const video_format& format_;
+  video_picture_settings video_;
+  bool sized_;  // a picture of INTRO_RECORD_SIZE, in INTRO_RECORD_LOOK
+  int width_ = 0, height_ = 0;
+  AVPixelFormat pixels_ = AV_PIX_FMT_NONE;
+  AVRational time_base_ = refresh;
+  video_picture picture_;
+  std::vector<uint32_t> shown_ = std::vector<uint32_t>(visible_bytes);  // the frame's colours
   AVFormatContext* muxer_ = nullptr;
   AVStream* stream_ = nullptr;
   AVCodecContext* encoder_ = nullptr;
@@ -400,14 +461,16 @@ class video_recorder final : public frame_recorder {
 
 }  // namespace
 
-std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path, std::string& why) {
+std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path,
+                                                    const video_picture_settings& video,
+                                                    std::string& why) {
   const video_format* format = format_of(path);
   if (!format) {
     why = "not a video file name (.mp4, .webm, .mkv)";
     return nullptr;
   }
   if (!(ff = load_ffmpeg(why))) return nullptr;
-  auto r = std::make_unique<video_recorder>(*format);
+  auto r = std::make_unique<video_recorder>(*format, video);
   if (!r->open(path, why)) return nullptr;
   return r;
 }

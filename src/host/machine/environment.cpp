@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "board/messages.h"
+#include "capture/video_path.h"
 #include "dos/bios_keys.h"
 #include "dos/open_file.h"
 #include "host/mouse.h"
@@ -215,12 +216,12 @@ namespace {
 // A value in double quotes, as cmd's `set INTRO_KEYS="enter@0 x@70"` leaves it (cmd keeps the
 // quotes as part of the value): refused with the forms that work.
 std::optional<std::string> quoted_setting(env_lookup lookup) {
-  static const char* const names[] = {"INTRO_DISPLAY",      "INTRO_SCALE",       "INTRO_CLOCK",
-                                      "INTRO_KEYS",         "INTRO_MOUSE",       "INTRO_REPLAY",
-                                      "INTRO_DUMP",         "INTRO_RECORD",      "INTRO_SCREENSHOT",
-                                      "INTRO_RECORD_INPUT", "INTRO_RECORD_RATE", "INTRO_STATS",
-                                      "INTRO_CONSOLE",      "INTRO_TERMINAL",    "INTRO_LOOK",
-                                      "INTRO_RATE",         "INTRO_GL_SCALING"};
+  static const char* const names[] = {
+      "INTRO_DISPLAY",     "INTRO_SCALE",        "INTRO_CLOCK",       "INTRO_KEYS",
+      "INTRO_MOUSE",       "INTRO_REPLAY",       "INTRO_DUMP",        "INTRO_RECORD",
+      "INTRO_SCREENSHOT",  "INTRO_RECORD_INPUT", "INTRO_RECORD_RATE", "INTRO_RECORD_SIZE",
+      "INTRO_RECORD_LOOK", "INTRO_RECORD_FPS",   "INTRO_STATS",       "INTRO_CONSOLE",
+      "INTRO_TERMINAL",    "INTRO_LOOK",         "INTRO_RATE",        "INTRO_GL_SCALING"};
   for (const char* name : names) {
     const char* value = lookup(name);
     size_t n = value ? std::strlen(value) : 0;
@@ -234,6 +235,48 @@ std::optional<std::string> quoted_setting(env_lookup lookup) {
 }
 
 }  // namespace
+
+// The largest video frame: 8K UHD.
+constexpr int largest_video_width = 7680, largest_video_height = 4320;
+
+// INTRO_RECORD_SIZE=WxH, INTRO_RECORD_LOOK and INTRO_RECORD_FPS, for a video only.
+std::optional<std::string> parse_video_picture(env_lookup lookup, settings& out) {
+  video_picture_settings& v = out.video;
+  const char* size = lookup("INTRO_RECORD_SIZE");
+  const char* look = lookup("INTRO_RECORD_LOOK");
+  const char* fps = lookup("INTRO_RECORD_FPS");
+  if (size) {
+    std::string text = size;
+    size_t x = text.find('x');
+    uint16_t w = 0, h = 0;
+    auto number = [](const std::string& digits, uint16_t& n) {
+      if (!all_digits(digits) || digits.size() > 4) return false;
+      n = uint16_t(std::strtol(digits.c_str(), nullptr, 10));
+      return true;
+    };
+    if (x == std::string::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h) ||
+        w < screen_width || h < screen_height || w > largest_video_width ||
+        h > largest_video_height || w % 2 || h % 2)
+      return "INTRO_RECORD_SIZE=\"" + shown_value(size) +
+             "\": INTRO_RECORD_SIZE accepts WIDTHxHEIGHT, even numbers from 320x200 to " +
+             std::to_string(largest_video_width) + "x" + std::to_string(largest_video_height) +
+             ", e.g. 1920x1080 or 3840x2160";
+    v.width = w;
+    v.height = h;
+  }
+  int chosen;
+  if (auto e = parse_choice(lookup, "INTRO_RECORD_LOOK", {"sharp", "crt"}, chosen)) return e;
+  if (chosen >= 0) v.look = chosen == 0 ? picture_look::sharp : picture_look::crt;
+  if (auto e = parse_choice(lookup, "INTRO_RECORD_FPS", {"dos", "60"}, chosen)) return e;
+  if (chosen >= 0) v.sixty = chosen == 1;
+  if ((look || fps) && !size)
+    return std::string(look ? "INTRO_RECORD_LOOK" : "INTRO_RECORD_FPS") +
+           " shapes a video of INTRO_RECORD_SIZE: set the size too (e.g. 1920x1080)";
+  if (size && !is_video_path(out.record_path))
+    return "INTRO_RECORD_SIZE is for a video recording (INTRO_RECORD=FILE.mp4, .webm or .mkv); a "
+           "GIF keeps the exact frames";
+  return std::nullopt;
+}
 
 std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
   if (auto e = quoted_setting(lookup)) return e;
@@ -282,6 +325,8 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
     if (*value == '\0') return std::string(var) + " is empty: " + var + " accepts a file path";
     out.*path = value;
   }
+
+  if (auto e = parse_video_picture(lookup, out)) return e;
 
   if (auto e = parse_choice(lookup, "INTRO_RECORD_RATE", {"half", "all"}, chosen)) return e;
   if (chosen >= 0) out.rate = chosen == 0 ? record_rate::half : record_rate::all;

@@ -163,7 +163,7 @@ void start(const settings& s, bool from_environment, std::unique_ptr<presenter> 
   recorder.reset();
   if (!current.record_path.empty()) {
     std::string why;
-    recorder = make_recorder(current.record_path, current.rate, why);
+    recorder = make_recorder(current.record_path, current.rate, current.video, why);
     if (!recorder)
       fail_setting("INTRO_RECORD: cannot write " + printable(current.record_path) + ": " + why);
   }
