@@ -298,3 +298,47 @@ TEST(settings, a_value_in_double_quotes_is_refused_with_the_forms_that_work) {
   EXPECT_FALSE(parse_settings(lookup, s));
   env.clear();
 }
+
+TEST(settings, a_video_picture_is_a_size_a_look_and_a_rate_for_a_video) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string said;  // the message's start; empty: good
+  };
+  const Case cases[] = {
+      {{{"INTRO_RECORD", "a.mp4"},
+        {"INTRO_RECORD_SIZE", "3840x2160"},
+        {"INTRO_RECORD_LOOK", "crt"},
+        {"INTRO_RECORD_FPS", "60"}},
+       ""},
+      {{{"INTRO_RECORD", "a.mkv"}, {"INTRO_RECORD_SIZE", "1921x1080"}},
+       "INTRO_RECORD_SIZE=\"1921x1080\": INTRO_RECORD_SIZE accepts WIDTHxHEIGHT, even numbers"},
+      {{{"INTRO_RECORD", "a.mp4"}, {"INTRO_RECORD_SIZE", "300x200"}},
+       "INTRO_RECORD_SIZE=\"300x200\""},
+      {{{"INTRO_RECORD", "a.mp4"}, {"INTRO_RECORD_SIZE", "8000x4000"}},
+       "INTRO_RECORD_SIZE=\"8000x4000\""},
+      {{{"INTRO_RECORD", "a.mp4"}, {"INTRO_RECORD_SIZE", "1920 x 1080"}},
+       "INTRO_RECORD_SIZE=\"1920 x 1080\""},
+      {{{"INTRO_RECORD", "a.gif"}, {"INTRO_RECORD_SIZE", "1920x1080"}},
+       "INTRO_RECORD_SIZE is for a video recording"},
+      {{{"INTRO_RECORD", "a.mp4"}, {"INTRO_RECORD_LOOK", "crt"}},
+       "INTRO_RECORD_LOOK shapes a video of INTRO_RECORD_SIZE"},
+      {{{"INTRO_RECORD", "a.mp4"}, {"INTRO_RECORD_SIZE", "640x480"}, {"INTRO_RECORD_FPS", "50"}},
+       "INTRO_RECORD_FPS=\"50\": INTRO_RECORD_FPS accepts dos or 60"},
+  };
+  for (const Case& c : cases) {
+    env = c.env;
+    settings s;
+    auto e = parse_settings(lookup, s);
+    if (c.said.empty()) {
+      ASSERT_FALSE(e) << *e;
+      EXPECT_EQ(s.video.width, 3840);
+      EXPECT_EQ(s.video.height, 2160);
+      EXPECT_EQ(s.video.look, picture_look::crt);
+      EXPECT_TRUE(s.video.sixty);
+    } else {
+      ASSERT_TRUE(e) << c.said;
+      EXPECT_EQ(e->find(c.said), 0u) << *e;
+    }
+  }
+  env.clear();
+}
