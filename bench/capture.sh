@@ -5,8 +5,9 @@
 # at the real clock (what the show presented, worst interval, frames the file holds). Run after
 # scripts/setup.sh --tests:
 #   bench/capture.sh [BUILD_DIR]
-# Goals: GIF under 1 second and 2 MB; MP4 at most 2 seconds and 1.5 MB; MKV at most 1 second; at
-# the real clock every presented frame in the file (frames recorded = frames presented).
+# Goals: GIF under 1 second and 2 MB; MP4 at most 2 seconds and 1.5 MB; MKV at most 1 second; an
+# MP4 of 1920 x 1080 at 60 fps with the CRT look in less than 10 seconds, of 3840 x 2160 in less
+# than 20; at the real clock every presented frame in the file (frames recorded = frames presented).
 set -eu
 # --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
 if [ "${1:-}" = "--markdown" ]; then
@@ -41,9 +42,22 @@ for format in gif mp4 webm mkv; do
   took=$(seconds INTRO_RECORD="$file")
   echo "recorded as $format: $took s, $(wc -c < "$file") bytes"
 done
+# Videos to share: the window's picture at 1080p and 4K, 60 frames a second.
+for shape in "mp4 1920x1080 crt" "mp4 3840x2160 crt" "mp4 3840x2160 sharp" "webm 1920x1080 crt" \
+             "mkv 1920x1080 crt"; do
+  set -- $shape
+  file=$work/shared.$1
+  took=$(seconds INTRO_RECORD="$file" INTRO_RECORD_SIZE="$2" INTRO_RECORD_LOOK="$3" INTRO_RECORD_FPS=60)
+  echo "recorded as $1 at $2, $3 look, 60 fps: $took s, $(wc -c < "$file") bytes, $(frames_in "$file") frames"
+done
 for format in mp4 webm mkv; do
   file=$work/real.$format
   stats=$(env INTRO_DISPLAY=headless INTRO_KEYS="enter@0 x@$passes" INTRO_STATS=1 \
     INTRO_RECORD="$file" "$scroller" 2>&1 > /dev/null | sed 's/^[^:]*: //')
   echo "real clock, $format: $stats; $(frames_in "$file") frames recorded"
 done
+file=$work/real-shared.mp4
+stats=$(env INTRO_DISPLAY=headless INTRO_KEYS="enter@0 x@$passes" INTRO_STATS=1 INTRO_RECORD="$file" \
+  INTRO_RECORD_SIZE=3840x2160 INTRO_RECORD_LOOK=crt INTRO_RECORD_FPS=60 "$scroller" 2>&1 > /dev/null |
+  sed 's/^[^:]*: //')
+echo "real clock, mp4 at 3840x2160, crt look, 60 fps: $stats; $(frames_in "$file") frames recorded"
