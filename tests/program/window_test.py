@@ -110,19 +110,24 @@ class WindowTest(XvfbTest):
             time.sleep(0.3)  # the next retrace does what was pressed
             return self.x("xdotool", "getwindowgeometry", wid).stdout.decode()
 
+        def alt_enter(presses):
+            self.x("xdotool", "keydown", "alt")
+            self.x("xdotool", "key", "--repeat", str(presses), "--delay", "20", "Return")
+            self.x("xdotool", "keyup", "alt")
+
         before = geometry()
-        self.x("xdotool", "key", "alt+Return")
+        alt_enter(1)
         self.assertIn("Position: 0,0", geometry())
         self.assertIn("Geometry: 1280x1024", geometry())
-        self.x("xdotool", "key", "alt+Return")
+        alt_enter(1)
         self.assertEqual(geometry(), before)
-        # An odd number of presses, faster than the retraces come: full screen at the end, and the
-        # show runs on. (Xlib's keymap is read on the pointer's crossings, so Alt is held long
-        # enough for each press to be seen as Alt+Enter.)
-        self.x("xdotool", "key", "--repeat", "31", "--delay", "40", "alt+Return")
+        # Alt held and Enter pressed an odd number of times, faster than the retraces come: full
+        # screen at the end, and the show runs on. (Alt stays down throughout, as a hand holds it:
+        # SDL reads the keyboard's state afresh when the pointer crosses the moving window.)
+        alt_enter(31)
         self.assertIn("Geometry: 1280x1024", geometry())
         self.assertIsNone(proc.poll(), "the presses ended the show")
-        self.x("xdotool", "key", "x")
+        self.x("xdotool", "key", "Escape")  # a key whatever modifiers SDL thinks are held
         out, err = proc.communicate(timeout=20)
         self.assertEqual(proc.returncode, 0, err)
 
