@@ -33,7 +33,11 @@ storm() {  # storm NAME KEY PRESSES DELAY_MS VAR=VALUE...: the stats line of a s
     sleep 0.1
   done
   xdotool windowfocus --sync "$wid"
-  xdotool key --repeat "$presses" --delay "$delay" "$key"
+  # A modifier is held over the whole storm, as a hand holds it.
+  modifier=${key%%+*}
+  xdotool keydown "$modifier"
+  xdotool key --repeat "$presses" --delay "$delay" "${key#*+}"
+  xdotool keyup "$modifier"
   wait $show
   echo "$name: $(grep 'frames presented' "$work/stats" | sed 's/^[^:]*: //')"
   grep -v "frames presented\|saved screenshot" "$work/stats" | sort | uniq -c | sed "s/^/  /" || true
