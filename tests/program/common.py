@@ -22,6 +22,11 @@ DUMP_BYTES = 65536 + 768
 def environment(**settings):
     """The environment of a run: no INTRO_* of the caller's, headless unless asked otherwise."""
     env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
+    # Run in tmux or screen, the tests still speak to a plain terminal unless they say otherwise.
+    for multiplexer in ("TMUX", "STY"):
+        env.pop(multiplexer, None)
+    if env.get("TERM", "").startswith(("screen", "tmux")):
+        env["TERM"] = "xterm-256color"
     env.setdefault("INTRO_DISPLAY", "headless")
     env.update(settings)
     return env

@@ -230,6 +230,23 @@ class TerminalPictureTest(unittest.TestCase):
         self.assertNotIn(b"\x1b_Ga=T", t.show())
         self.assertIsNone(re.search(rb"\x1bP[0-9;]*q", t.show()))
 
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_inside_tmux_or_screen_nothing_is_asked_and_the_picture_is_blocks(self):
+        # A multiplexer takes the kitty query for the pane's title: it is never sent there, even
+        # to a terminal behind it that would answer.
+        for inside in ({"TMUX": "/tmp/tmux-0/default,1,0"}, {"STY": "1.pts-0.host"},
+                       {"TERM": "screen-256color"}, {"TERM": "tmux-256color"}):
+            with self.subTest(inside=inside):
+                t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c", **inside)
+                t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],
+                             "block cells")
+                os.write(t.master, b"x")
+                status, _ = t.finish()
+                self.assertEqual(status, 0)
+                self.assertNotIn(b"\x1b_G", t.output)
+                self.assertNotIn(b"\x1b[16t", t.output)
+                self.assertIsNone(re.search(rb"\x1bP[0-9;]*q", t.show()))
+
     @unittest.skipUnless(EXAMPLES, "EXAMPLES names the examples' folder")
     def test_the_mouse_driver_follows_the_terminals_mouse(self):
         with tempfile.TemporaryDirectory() as tmp:

@@ -81,6 +81,7 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(status, -signal.SIGINT)
         self.assertEqual(after, t.before)
         self.assertNotIn(b"see you", t.output)
+        self.assertTrue(t.output.endswith(b"\r\n^C\r\n"), t.output[-40:])  # a line of its own
 
     @unittest.skipUnless(KEYCODES, "KEYCODES names the key-code program")
     def test_the_terminals_key_sequences_arrive_as_dos_codes(self):

@@ -359,6 +359,7 @@ class WindowCannotOpen(unittest.TestCase):
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertIn(b"the window cannot open (", r.stderr)
                 self.assertIn(b"so the show runs headless", r.stderr)
+                self.assertIn(b"INTRO_DISPLAY=terminal draws it in a terminal (INTRO_TERMINAL=", r.stderr)
                 self.assertRegex(r.stderr, rb"frames presented 30, .*presenter headless;")
 
 

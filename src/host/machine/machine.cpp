@@ -111,7 +111,8 @@ std::unique_ptr<presenter> next_display(const std::string& what_failed) {
   bool terminal = stdout_is_terminal();
   display_note = what_failed + ", so the show " +
                  (terminal ? "is drawn in the terminal" : "runs headless") +
-                 "; set INTRO_DISPLAY to window, headless or terminal to choose";
+                 "; INTRO_DISPLAY=terminal draws it in a terminal (INTRO_TERMINAL=blocks, sixel or "
+                 "kitty chooses how), INTRO_DISPLAY=window or headless chooses those";
   return terminal ? make_terminal_presenter(current.terminal, current.stats)
                   : make_headless_presenter();
 }
@@ -245,8 +246,13 @@ namespace {
 [[noreturn]] void dos_break() {
   // Tidy first, so that the echo lands on the terminal's own screen, as DOS's would.
   tidy_up();
-  static const char echo[] = "^C\n";
-  if (console_out_write(echo, sizeof echo - 1) < 0) {
+  // On a terminal the echo has a line of its own: the cursor is back where the greeting left it,
+  // which a resize may have moved into the middle of its text.
+  static const char piped_echo[] = "^C\n", terminal_echo[] = "\n^C\n";
+  bool terminal = stdout_is_terminal();
+  const char* echo = terminal ? terminal_echo : piped_echo;
+  size_t length = terminal ? sizeof terminal_echo - 1 : sizeof piped_echo - 1;
+  if (console_out_write(echo, length) < 0) {
     // the break goes on without its echo
   }
   die_of(signal_interrupt);

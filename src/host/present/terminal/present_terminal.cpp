@@ -79,6 +79,15 @@ constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
 // Asked once as the display opens: kitty graphics (a 1-pixel query image, answered by kittys
 // only), the cell size in pixels, and the device attributes, which every terminal answers, last.
 constexpr char graphics_query[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[c";
+// Inside a multiplexer the kitty query is not sent: tmux takes an APC for the pane's title.
+constexpr char multiplexed_query[] = "\033[16t\033[c";
+
+// Whether the terminal is tmux's or screen's, which pass no graphics on as they come.
+bool inside_multiplexer() {
+  const char* term = std::getenv("TERM");
+  return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
+         (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
+}
 constexpr int64_t query_timeout_ns = 500'000'000;
 // At the virtual clock: how long a frame may take to go out before the next is dropped after all
 // (a terminal that reads nothing for this long is not coming back soon).
@@ -202,9 +211,14 @@ class terminal_presenter final : public presenter {
     terminal_kind asked_for = asked_for_;
     drawing_ = asked_for == terminal_kind::automatic ? terminal_kind::blocks : asked_for;
     if (asked_for == terminal_kind::blocks || !is_tty_) return;
+    // A multiplexer draws blocks unless a kind is asked for; asked for, the cell size is still
+    // asked, but never with the APC.
+    bool multiplexed = inside_multiplexer();
+    if (multiplexed && asked_for == terminal_kind::automatic) return;
+    const char* query = multiplexed ? multiplexed_query : graphics_query;
+    size_t query_length = multiplexed ? sizeof multiplexed_query - 1 : sizeof graphics_query - 1;
     bool kitty = false, sixel = false;
-    for (const terminal_event& e :
-         terminal_ask(graphics_query, sizeof graphics_query - 1, 'c', query_timeout_ns)) {
+    for (const terminal_event& e : terminal_ask(query, query_length, 'c', query_timeout_ns)) {
       std::vector<std::string> f = fields(e.reply_text);
       if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
       if (e.reply_kind == 'c' && std::find(f.begin() + 1, f.end(), attribute_sixel) != f.end())
