@@ -220,6 +220,22 @@ class TerminalPictureTest(unittest.TestCase):
                     self.fail("pixel (%d, %d) is %r, the frame's %d" % (x, y, pixels[y][x], source))
 
     @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_an_xterm_that_gives_only_its_graphics_area_gets_an_image_that_fits_centred(self):
+        # xterm at its defaults answers no cell size but its sixel area: 100 x 40 cells in 800 x
+        # 800 pixels are cells of 8 x 20, whose 39 rows above the last hold 640 x 480 at most in
+        # whole multiples of 320 x 240: 80 cells wide, 10 either side.
+        t = Pty(DOTS, 100, 40, answer=b"\x1b[?2;0;800;800S\x1b[?62;4;22c")
+        t.read_until(lambda o: re.search(rb"\x1bP[0-9;]*q.*?\x1b\\", o, re.S), "a sixel image")
+        os.write(t.master, b"x")
+        status, _ = t.finish()
+        self.assertEqual(status, 0)
+        self.assertIn(b"\x1b[?2;1;0S", t.output)  # asked
+        width, height, _, _ = sixel_images(t.show())[-1]
+        self.assertEqual((width, height), (640, 480))
+        place = re.findall(rb"\x1b\[(\d+);(\d+)H\x1bP", t.show())
+        self.assertEqual(int(place[-1][1]), 11)  # the image's first column: centred
+
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
     def test_a_terminal_without_graphics_gets_blocks(self):
         t = Pty(DOTS, 80, 24, answer=b"\x1b[?62;22c")  # the device attributes, no sixel
         t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],

@@ -190,7 +190,8 @@ void terminal_key_decoder::finish(std::vector<terminal_event>& out) {
   std::string parameters = s.substr(marker ? 3 : 2, s.size() - (marker ? 4 : 3));
   std::vector<int> p = numbers(parameters);
   if (marker == '?') {
-    if (final == 'c') push_reply('c', parameters, out);
+    // The device attributes, and xterm's graphics geometry (XTSMGRAPHICS: ?2;0;W;H S).
+    if (final == 'c' || final == 'S') push_reply(final, parameters, out);
     return;
   }
   if (marker == '<') {

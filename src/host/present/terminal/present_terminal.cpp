@@ -77,8 +77,11 @@ constexpr uint32_t unknown = 0;  // no 0xFFRRGGBB colour is 0
 constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
 
 // Asked once as the display opens: kitty graphics (a 1-pixel query image, answered by kittys
-// only), the cell size in pixels, and the device attributes, which every terminal answers, last.
-constexpr char graphics_query[] = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[c";
+// only), the cell size in pixels (which xterm answers only with its window operations allowed),
+// the graphics area in pixels (xterm's answer by default), and the device attributes, which every
+// terminal answers, last.
+constexpr char graphics_query[] =
+    "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[?2;1;0S\033[c";
 // Inside a multiplexer the kitty query is not sent: tmux takes an APC for the pane's title.
 constexpr char multiplexed_query[] = "\033[16t\033[c";
 
@@ -228,8 +231,23 @@ class terminal_presenter final : public presenter {
         if (h > 0 && w > 0 && h < 1000 && w < 1000) {
           cell_height_ = h;
           cell_width_ = w;
+          cell_known_ = true;
         }
       }
+      if (e.reply_kind == 'S' && f.size() == 4 && f[0] == "2" && f[1] == "0") {
+        area_width_ = std::atoi(f[2].c_str());
+        area_height_ = std::atoi(f[3].c_str());
+      }
+    }
+    // A terminal that gives its graphics area but not its cell (xterm at its defaults): the cell
+    // is the area over the cells, rounded down, so that an image never runs past the area.
+    int columns, rows;
+    if (!cell_known_ && area_width_ > 0 && area_height_ > 0 &&
+        stdout_terminal_size(columns, rows) && columns > 0 && rows > 0 &&
+        area_width_ / columns > 0 && area_height_ / rows > 0 && area_width_ / columns < 1000 &&
+        area_height_ / rows < 1000) {
+      cell_width_ = area_width_ / columns;
+      cell_height_ = area_height_ / rows;
     }
     if (asked_for == terminal_kind::automatic)
       drawing_ = kitty   ? terminal_kind::kitty
@@ -413,6 +431,8 @@ class terminal_presenter final : public presenter {
   bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
   terminal_kind drawing_ = terminal_kind::blocks;
   int cell_width_ = default_cell_width, cell_height_ = default_cell_height;
+  bool cell_known_ = false;               // the terminal answered its cell size
+  int area_width_ = 0, area_height_ = 0;  // its graphics area in pixels, if it said
   int env_columns_ = default_columns, env_rows_ = default_rows;
   int columns_ = 0, rows_ = 0;  // the terminal's size the picture is laid out for
   int width_ = 0, cell_rows_ = 0, left_ = 0, top_ = 0;  // the picture, in cells
