@@ -4,7 +4,10 @@ size: 24-bit block cells, only the cells that changed, resizes followed, and the
 the terminal's modes back on every way out."""
 import os
 import re
+import shutil
 import signal
+import subprocess
+import time
 import unittest
 
 from common import SCROLLER, Pty, run_tests
@@ -121,6 +124,38 @@ class TerminalDisplayTest(unittest.TestCase):
             self.assertGreater(tail.rfind(b"\x1b[0m"), last_colour, name)  # colours reset
             # Nothing is drawn once the normal screen is back.
             self.assertNotIn(b"\x1b[38;2;", tail[tail.index(NORMAL):], name)
+
+
+@unittest.skipUnless(shutil.which("tmux"), "needs tmux")
+class InTmux(unittest.TestCase):
+    """The intro in a real tmux (a server of its own): blocks, and the pane's title untouched."""
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.server, "-f", "/dev/null", *args],
+                              capture_output=True, text=True, timeout=20)
+
+    def test_the_pane_title_stays_and_the_picture_is_blocks(self):
+        self.server = "quorvel-test-%d" % os.getpid()
+        self.addCleanup(self.tmux, "kill-server")
+        env = " ".join("%s=%s" % kv for kv in {"INTRO_DISPLAY": "terminal"}.items())
+        self.tmux("new-session", "-d", "-x", "100", "-y", "40",
+                  "env %s %s; sleep 30" % (env, SCROLLER))
+        title = lambda: self.tmux("display", "-p", "#{pane_title}").stdout
+        screen = lambda: self.tmux("capture-pane", "-p").stdout
+        deadline = time.time() + 20
+        while "press enter to start" not in screen() and time.time() < deadline:
+            time.sleep(0.1)
+        before = title()
+        self.tmux("send-keys", "Enter")
+        while "\u2580" not in screen() and "\u2584" not in screen() and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertRegex(screen(), "[\u2580\u2584\u2588\u2590\u258c]")  # block glyphs
+        self.assertEqual(title(), before)
+        self.tmux("send-keys", "x")
+        while "see you on planet quorvel" not in screen() and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertIn("see you on planet quorvel", screen())
+        self.assertEqual(title(), before)
 
 
 if __name__ == "__main__":
