@@ -55,7 +55,6 @@ struct settings {
   std::string record_path;        // INTRO_RECORD: a GIF or a video of the presented frames
   std::string screenshot_path;    // INTRO_SCREENSHOT: the last presented frame as a PNG at exit
   std::string input_record_path;  // INTRO_RECORD_INPUT: the keys and the mouse as they came
-  std::string replay_path;        // INTRO_REPLAY: such a file, played back as the two scripts
   // INTRO_RECORD_RATE: the frames a GIF takes
   record_rate rate = record_rate::half;
   video_picture_settings video;

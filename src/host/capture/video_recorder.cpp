@@ -151,16 +151,15 @@ class video_recorder final : public frame_recorder {
     width_ = sized_ ? video_.width : format_.width;
     height_ = sized_ ? video_.height : format_.height;
     // A picture of its own size has square pixels; the lossless format keeps 0xFFRRGGBB.
-    pixels_ = format_.pixels;
     AVRational aspect = sized_ ? AVRational{1, 1} : format_.sample_aspect;
     time_base_ = sized_ && video_.sixty ? sixty : refresh;
     encoder_->width = width_;
     encoder_->height = height_;
-    encoder_->pix_fmt = pixels_;
+    encoder_->pix_fmt = format_.pixels;
     encoder_->sample_aspect_ratio = aspect;
     encoder_->time_base = time_base_;
     encoder_->framerate = av_inv_q(time_base_);
-    if (sized_ && pixels_ == AV_PIX_FMT_YUV420P) {
+    if (sized_ && format_.pixels == AV_PIX_FMT_YUV420P) {
       // BT.709 throughout, at studio range, as the picture is converted and as upload sites and
       // browsers take a high-definition video.
       encoder_->colorspace = AVCOL_SPC_BT709;
@@ -188,12 +187,12 @@ class video_recorder final : public frame_recorder {
     stream_->avg_frame_rate = stream_->r_frame_rate = av_inv_q(time_base_);
     stream_->sample_aspect_ratio = aspect;
 
-    frame_->format = pixels_;
+    frame_->format = format_.pixels;
     frame_->width = width_;
     frame_->height = height_;
     if ((e = ff->av_frame_get_buffer(frame_, 0)) < 0) return refuse(why, said(e));
     if (sized_) {
-      picture_.resize(width_, height_, video_.look, pixels_ == AV_PIX_FMT_YUV420P);
+      picture_.resize(width_, height_, video_.look, format_.pixels == AV_PIX_FMT_YUV420P);
     } else if (format_.pixels == AV_PIX_FMT_YUV420P) {
       scaler_.resize(format_.width, format_.height);
       scaled_.resize(size_t(format_.width) * size_t(format_.height));
@@ -226,16 +225,7 @@ class video_recorder final : public frame_recorder {
       next_pts_ = pts;
     else if (!repeat_until(pts))
       return;
-    uint32_t colours[256];
-    dac_colours(dac, colours);
-    // A frame like the one before is sent again as it is: no scaling, no conversion.
-    bool same = have_picture_ && std::memcmp(pixels, last_pixels_, visible_bytes) == 0 &&
-                std::memcmp(colours, last_colours_, sizeof colours) == 0;
-    if (!same && !draw(pixels, colours)) return;
-    std::memcpy(last_pixels_, pixels, visible_bytes);
-    std::memcpy(last_colours_, colours, sizeof colours);
-    have_picture_ = true;
-    send_picture();
+    if (take_picture(pixels, dac)) send_picture();
   }
 
   bool finish(int64_t end) override {
@@ -313,16 +303,21 @@ class video_recorder final : public frame_recorder {
   // display shows the show: retrace `at` (after the first) starts at at * P / D seconds, frame k
   // at k / 60, and every frame before this retrace shows the picture before it.
   void sixty_frame(int64_t at, const uint8_t* pixels, const dac_entry* dac) {
-    if (!sixty_until(at)) return;
+    if (sixty_until(at)) take_picture(pixels, dac);
+  }
+
+  // The frame as the picture in frame_; one like the one before is kept as it is (no scaling, no
+  // conversion). False if it could not be drawn.
+  bool take_picture(const uint8_t* pixels, const dac_entry* dac) {
     uint32_t colours[256];
     dac_colours(dac, colours);
-    if (have_picture_ && std::memcmp(pixels, last_pixels_, visible_bytes) == 0 &&
-        std::memcmp(colours, last_colours_, sizeof colours) == 0)
-      return;
-    if (!draw(pixels, colours)) return;
+    bool same = have_picture_ && std::memcmp(pixels, last_pixels_, visible_bytes) == 0 &&
+                std::memcmp(colours, last_colours_, sizeof colours) == 0;
+    if (!same && !draw(pixels, colours)) return false;
     std::memcpy(last_pixels_, pixels, visible_bytes);
     std::memcpy(last_colours_, colours, sizeof colours);
     have_picture_ = true;
+    return true;
   }
 
   // Sends the frames of 60 a second that come before retrace `at` (after the first) starts.
@@ -439,7 +434,6 @@ class video_recorder final : public frame_recorder {
   video_picture_settings video_;
   bool sized_;  // a picture of INTRO_RECORD_SIZE, in INTRO_RECORD_LOOK
   int width_ = 0, height_ = 0;
-  AVPixelFormat pixels_ = AV_PIX_FMT_NONE;
   AVRational time_base_ = refresh;
   video_picture picture_;
   std::vector<uint32_t> shown_ = std::vector<uint32_t>(visible_bytes);  // the frame's colours

@@ -315,8 +315,7 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
       return std::string("INTRO_REPLAY plays the keys and the mouse back, and ") +
              (out.keys_scripted ? "INTRO_KEYS" : "INTRO_MOUSE") +
              " scripts them too: set one of the two";
-    out.replay_path = replay;
-    if (auto e = read_replay(out.replay_path, out)) return e;
+    if (auto e = read_replay(replay, out)) return e;
   }
 
   for (auto [var, path] : output_settings) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "adapter/retrace.h"
 #include "adapter/video_mode.h"
@@ -248,11 +249,8 @@ namespace {
   tidy_up();
   // On a terminal the echo has a line of its own: the cursor is back where the greeting left it,
   // which a resize may have moved into the middle of its text.
-  static const char piped_echo[] = "^C\n", terminal_echo[] = "\n^C\n";
-  bool terminal = stdout_is_terminal();
-  const char* echo = terminal ? terminal_echo : piped_echo;
-  size_t length = terminal ? sizeof terminal_echo - 1 : sizeof piped_echo - 1;
-  if (console_out_write(echo, length) < 0) {
+  std::string_view echo = stdout_is_terminal() ? "\n^C\n" : "^C\n";
+  if (console_out_write(echo.data(), echo.size()) < 0) {
     // the break goes on without its echo
   }
   die_of(signal_interrupt);

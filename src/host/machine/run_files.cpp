@@ -31,23 +31,25 @@ void remember_replaced(const char* var, const std::string& path) {
   if (regular_file_identity(path, id)) replaced.push_back({var, id});
 }
 
+// Writes `n` bytes into `out` and puts it under its name (whole, or not at all: said on stderr).
+bool commit_bytes(output_file& out, const void* bytes, size_t n, const char* var) {
+  if (std::fwrite(bytes, 1, n, out.stream()) != n) out.note_write_error(errno);
+  return commit_output(out, var);
+}
+
 bool finish_dump() {
   if (!dump.is_open()) return true;
   if (dump_bytes.empty()) {  // never in mode 13h: there is nothing to dump
     dump.discard();
     return true;
   }
-  if (std::fwrite(dump_bytes.data(), 1, dump_bytes.size(), dump.stream()) != dump_bytes.size())
-    dump.note_write_error(errno);
-  return commit_output(dump, "INTRO_DUMP");
+  return commit_bytes(dump, dump_bytes.data(), dump_bytes.size(), "INTRO_DUMP");
 }
 
 bool finish_input_record() {
   if (!input_record.is_open()) return true;
   std::string text = input_record_text();
-  if (std::fwrite(text.data(), 1, text.size(), input_record.stream()) != text.size())
-    input_record.note_write_error(errno);
-  return commit_output(input_record, "INTRO_RECORD_INPUT");
+  return commit_bytes(input_record, text.data(), text.size(), "INTRO_RECORD_INPUT");
 }
 
 bool finish_screenshot(const uint8_t* pixels, const uint32_t* colours) {
@@ -78,12 +80,11 @@ std::optional<std::string> outputs_open(const settings& s) {
   if (!s.dump_path.empty() && !dump.open(s.dump_path, why))
     return "INTRO_DUMP: cannot write " + printable(s.dump_path) + ": " + why;
   if (!s.screenshot_path.empty() && !screenshot.open(s.screenshot_path, why)) {
-    dump.discard();
+    outputs_abandon();
     return "INTRO_SCREENSHOT: cannot write " + printable(s.screenshot_path) + ": " + why;
   }
   if (!s.input_record_path.empty() && !input_record.open(s.input_record_path, why)) {
-    dump.discard();
-    screenshot.discard();
+    outputs_abandon();
     return "INTRO_RECORD_INPUT: cannot write " + printable(s.input_record_path) + ": " + why;
   }
   return std::nullopt;

@@ -14,6 +14,11 @@
   var dumpFile = "/quorvel.dump";
   var inputFile = "/quorvel-input.txt";
   var replayFile = "/quorvel-replay.txt";
+  // The outputs an address turns on with NAME=1, and the files they are written to.
+  var outputFiles = {
+    dump: { variable: "INTRO_DUMP", file: dumpFile },
+    record_input: { variable: "INTRO_RECORD_INPUT", file: inputFile },
+  };
   var abortStatus = 134;  // what a shell reports for a program that aborted (SIGABRT)
 
   var state = Module.quorvelState;
@@ -113,16 +118,12 @@
     var environment = {};
     for (var key of fromAddress)
       if (params.has(key)) environment["INTRO_" + key.toUpperCase()] = params.get(key);
-    if (params.has("dump")) {
-      var value = params.get("dump");
-      if (value != "1") return { error: 'dump="' + shownValue(value) + '": dump accepts 1' };
-      environment.INTRO_DUMP = dumpFile;
-    }
-    if (params.has("record_input")) {
-      var asked = params.get("record_input");
-      if (asked != "1")
-        return { error: 'record_input="' + shownValue(asked) + '": record_input accepts 1' };
-      environment.INTRO_RECORD_INPUT = inputFile;
+    for (var output in outputFiles) {
+      if (!params.has(output)) continue;
+      var value = params.get(output);
+      if (value != "1")
+        return { error: output + '="' + shownValue(value) + '": ' + output + " accepts 1" };
+      environment[outputFiles[output].variable] = outputFiles[output].file;
     }
     var replay = null;
     if (params.has("replay")) {

@@ -208,6 +208,14 @@ class terminal_presenter final : public presenter {
                                               : "blocks";
   }
 
+  // A cell of w x h pixels, if it is one; false, and the cell kept, if not.
+  bool take_cell(int w, int h) {
+    if (w <= 0 || h <= 0 || w >= 1000 || h >= 1000) return false;
+    cell_width_ = w;
+    cell_height_ = h;
+    return true;
+  }
+
   // What to draw with: as asked, or what the terminal answers it can do; and its cell size.
   void ask_terminal() {
     asked_ = true;
@@ -220,35 +228,26 @@ class terminal_presenter final : public presenter {
     if (multiplexed && asked_for == terminal_kind::automatic) return;
     const char* query = multiplexed ? multiplexed_query : graphics_query;
     size_t query_length = multiplexed ? sizeof multiplexed_query - 1 : sizeof graphics_query - 1;
-    bool kitty = false, sixel = false;
+    bool kitty = false, sixel = false, cell_known = false;
+    int area_width = 0, area_height = 0;  // the graphics area in pixels, if the terminal says
     for (const terminal_event& e : terminal_ask(query, query_length, 'c', query_timeout_ns)) {
       std::vector<std::string> f = fields(e.reply_text);
       if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
       if (e.reply_kind == 'c' && std::find(f.begin() + 1, f.end(), attribute_sixel) != f.end())
         sixel = true;
-      if (e.reply_kind == 't' && f.size() == 3 && f[0] == "6") {
-        int h = std::atoi(f[1].c_str()), w = std::atoi(f[2].c_str());
-        if (h > 0 && w > 0 && h < 1000 && w < 1000) {
-          cell_height_ = h;
-          cell_width_ = w;
-          cell_known_ = true;
-        }
-      }
+      if (e.reply_kind == 't' && f.size() == 3 && f[0] == "6")
+        cell_known = take_cell(std::atoi(f[2].c_str()), std::atoi(f[1].c_str()));
       if (e.reply_kind == 'S' && f.size() == 4 && f[0] == "2" && f[1] == "0") {
-        area_width_ = std::atoi(f[2].c_str());
-        area_height_ = std::atoi(f[3].c_str());
+        area_width = std::atoi(f[2].c_str());
+        area_height = std::atoi(f[3].c_str());
       }
     }
     // A terminal that gives its graphics area but not its cell (xterm at its defaults): the cell
     // is the area over the cells, rounded down, so that an image never runs past the area.
     int columns, rows;
-    if (!cell_known_ && area_width_ > 0 && area_height_ > 0 &&
-        stdout_terminal_size(columns, rows) && columns > 0 && rows > 0 &&
-        area_width_ / columns > 0 && area_height_ / rows > 0 && area_width_ / columns < 1000 &&
-        area_height_ / rows < 1000) {
-      cell_width_ = area_width_ / columns;
-      cell_height_ = area_height_ / rows;
-    }
+    if (!cell_known && area_width > 0 && area_height > 0 && stdout_terminal_size(columns, rows) &&
+        columns > 0 && rows > 0)
+      take_cell(area_width / columns, area_height / rows);
     if (asked_for == terminal_kind::automatic)
       drawing_ = kitty   ? terminal_kind::kitty
                  : sixel ? terminal_kind::sixel
@@ -431,8 +430,6 @@ class terminal_presenter final : public presenter {
   bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
   terminal_kind drawing_ = terminal_kind::blocks;
   int cell_width_ = default_cell_width, cell_height_ = default_cell_height;
-  bool cell_known_ = false;               // the terminal answered its cell size
-  int area_width_ = 0, area_height_ = 0;  // its graphics area in pixels, if it said
   int env_columns_ = default_columns, env_rows_ = default_rows;
   int columns_ = 0, rows_ = 0;  // the terminal's size the picture is laid out for
   int width_ = 0, cell_rows_ = 0, left_ = 0, top_ = 0;  // the picture, in cells

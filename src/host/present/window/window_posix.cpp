@@ -55,6 +55,12 @@ int on_x_error(void*, void*) {
   return 0;
 }
 
+// A function of Xlib, loaded by SDL, by its name; nullptr if it has none.
+template <typename function>
+function xlib_function(void* xlib, const char* name) {
+  return reinterpret_cast<function>(dlsym(xlib, name));
+}
+
 void watch_x_connection() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
@@ -62,11 +68,11 @@ void watch_x_connection() {
   if (!xlib) return;
   using io_error_handler = int (*)(void*);
   auto set_handler =
-      reinterpret_cast<io_error_handler (*)(io_error_handler)>(dlsym(xlib, "XSetIOErrorHandler"));
+      xlib_function<io_error_handler (*)(io_error_handler)>(xlib, "XSetIOErrorHandler");
   if (set_handler) set_handler(on_x_connection_lost);
   using error_handler = int (*)(void*, void*);
   auto set_error_handler =
-      reinterpret_cast<error_handler (*)(error_handler)>(dlsym(xlib, "XSetErrorHandler"));
+      xlib_function<error_handler (*)(error_handler)>(xlib, "XSetErrorHandler");
   if (set_error_handler) set_error_handler(on_x_error);
   dlclose(xlib);
 }
@@ -81,17 +87,15 @@ bool window_manager_running() {
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!xlib) return true;
     using atom = unsigned long;
-    auto open_display = reinterpret_cast<void* (*)(const char*)>(dlsym(xlib, "XOpenDisplay"));
-    auto close_display = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XCloseDisplay"));
-    auto intern_atom =
-        reinterpret_cast<atom (*)(void*, const char*, int)>(dlsym(xlib, "XInternAtom"));
-    auto root_window =
-        reinterpret_cast<unsigned long (*)(void*)>(dlsym(xlib, "XDefaultRootWindow"));
-    auto free_data = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFree"));
+    auto open_display = xlib_function<void* (*)(const char*)>(xlib, "XOpenDisplay");
+    auto close_display = xlib_function<int (*)(void*)>(xlib, "XCloseDisplay");
+    auto intern_atom = xlib_function<atom (*)(void*, const char*, int)>(xlib, "XInternAtom");
+    auto root_window = xlib_function<unsigned long (*)(void*)>(xlib, "XDefaultRootWindow");
+    auto free_data = xlib_function<int (*)(void*)>(xlib, "XFree");
     auto get_property =
-        reinterpret_cast<int (*)(void*, unsigned long, atom, long, long, int, atom, atom*, int*,
-                                 unsigned long*, unsigned long*, unsigned char**)>(
-            dlsym(xlib, "XGetWindowProperty"));
+        xlib_function<int (*)(void*, unsigned long, atom, long, long, int, atom, atom*, int*,
+                              unsigned long*, unsigned long*, unsigned char**)>(
+            xlib, "XGetWindowProperty");
     bool found = true;
     void* display =
         open_display && close_display && intern_atom && root_window && free_data && get_property

@@ -63,11 +63,6 @@ void write_screenshot(const std::string& path, const uint32_t* frame, int width,
 
 }  // namespace
 
-void save_window_screenshot(const std::string& name, const uint32_t* frame, int width, int height,
-                            picture_look look) {
-  write_screenshot(screenshot_path(name), frame, width, height, look);
-}
-
 screenshot_saver::screenshot_saver() : writer_(std::make_unique<worker>(queue_limit)) {}
 
 screenshot_saver::~screenshot_saver() = default;

@@ -11,14 +11,11 @@ namespace host {
 
 class worker;
 
-// Saves the frame (320 x 200 of 0xFFRRGGBB) as the window shows it, `width` x `height` in `look`,
-// as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current folder (the milliseconds keep two
-// presses in a second apart), and says on stderr where, or why not.
-void save_window_screenshot(const std::string& name, const uint32_t* frame, int width, int height,
-                            picture_look look);
-
-// The screenshots of one window, scaled and encoded on a worker thread: a press costs the show a
-// copy of the frame. While `queue_limit` are still being written another press is refused, said.
+// The screenshots of one window: each the frame (320 x 200 of 0xFFRRGGBB) as the window shows it,
+// its size and look, saved as NAME-YYYYMMDD-HHMMSS-mmm.png (local time) in the current folder (the
+// milliseconds keep two presses in a second apart), said on stderr where, or why not. Scaled and
+// encoded on a worker thread: a press costs the show a copy of the frame. While `queue_limit` are
+// still being written another press is refused, said.
 class screenshot_saver {
  public:
   static constexpr int queue_limit = 8;
