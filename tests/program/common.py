@@ -113,9 +113,10 @@ class Pty:
     """A program on a pseudo-terminal of `columns` x `rows`, drawing its show there; `answer` is
     written back once the display's graphics query (`query`) has gone out, as a terminal would."""
 
-    def __init__(self, program, columns, rows, answer=None, query=None, **settings):
+    def __init__(self, program, columns, rows, answer=None, query=None, pixels=(0, 0),
+                 **settings):
         self.master, self.slave = pty.openpty()
-        self.set_size(columns, rows)
+        self.set_size(columns, rows, pixels)
         self.before = termios.tcgetattr(self.slave)
         self.after = None
         self.answer, self.query = answer, query
@@ -124,8 +125,9 @@ class Pty:
                                      stderr=subprocess.PIPE, start_new_session=True,
                                      env=environment(**{"INTRO_DISPLAY": "terminal", **settings}))
 
-    def set_size(self, columns, rows):
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+    def set_size(self, columns, rows, pixels=(0, 0)):
+        """The size in cells, and in pixels as a terminal that fills those fields gives it."""
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, *pixels))
 
     def read(self, timeout=0.05):
         """Reads what is there within `timeout`; False once the terminal has nothing more."""

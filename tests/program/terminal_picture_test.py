@@ -5,6 +5,7 @@ graphics or sixel) the exact frame is sent as an image."""
 import base64
 import os
 import re
+import signal
 import tempfile
 import time
 import unittest
@@ -28,8 +29,8 @@ TOKEN = re.compile(rb"\x1b\[([0-9;?]*)([A-Za-z])|\x1b_(.*?)\x1b\\|\x1bP(.*?)\x1b
 class Pty(common.Pty):
     """The display's graphics query answered with `answer`, if given."""
 
-    def __init__(self, program, columns, rows, answer=None, **settings):
-        super().__init__(program, columns, rows, answer, QUERY, **settings)
+    def __init__(self, program, columns, rows, answer=None, pixels=(0, 0), **settings):
+        super().__init__(program, columns, rows, answer, QUERY, pixels, **settings)
 
     def show(self):
         return self.output[self.output.index(ALTERNATE):self.output.rindex(NORMAL)]
@@ -220,20 +221,44 @@ class TerminalPictureTest(unittest.TestCase):
                     self.fail("pixel (%d, %d) is %r, the frame's %d" % (x, y, pixels[y][x], source))
 
     @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
-    def test_an_xterm_that_gives_only_its_graphics_area_gets_an_image_that_fits_centred(self):
-        # xterm at its defaults answers no cell size but its sixel area: 100 x 40 cells in 800 x
-        # 800 pixels are cells of 8 x 20, whose 39 rows above the last hold 640 x 480 at most in
-        # whole multiples of 320 x 240: 80 cells wide, 10 either side.
-        t = Pty(DOTS, 100, 40, answer=b"\x1b[?2;0;800;800S\x1b[?62;4;22c")
+    def test_the_image_fits_the_pixels_the_terminal_gives_centred(self):
+        # 100 x 40 cells in 800 x 800 pixels are cells of 8 x 20, whose 39 rows above the last hold
+        # 640 x 480 at most in whole multiples of 320 x 240: 80 cells wide, 10 either side. Each
+        # way a terminal tells its pixels, alone; the cell itself, where given, goes before them.
+        sixel = b"\x1b[?62;4;22c"
+        for name, answer, pixels in (
+                ("graphics area (xterm)", b"\x1b[?2;0;800;800S" + sixel, (0, 0)),
+                ("text area", b"\x1b[4;800;800t" + sixel, (0, 0)),
+                ("window size's pixel fields", sixel, (800, 800)),
+                ("cell before area", b"\x1b[6;20;8t\x1b[4;400;400t" + sixel, (1600, 1600))):
+            with self.subTest(source=name):
+                t = Pty(DOTS, 100, 40, answer=answer, pixels=pixels)
+                t.read_until(lambda o: re.search(rb"\x1bP[0-9;]*q.*?\x1b\\", o, re.S),
+                             "a sixel image")
+                os.write(t.master, b"x")
+                status, _ = t.finish()
+                self.assertEqual(status, 0)
+                self.assertIn(b"\x1b[?2;1;0S\x1b[c", t.output)  # asked, the attributes last
+                width, height, _, _ = sixel_images(t.show())[-1]
+                self.assertEqual((width, height), (640, 480))
+                place = re.findall(rb"\x1b\[(\d+);(\d+)H\x1bP", t.show())
+                self.assertEqual(int(place[-1][1]), 11)  # the image's first column: centred
+
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_the_image_follows_a_resize_of_the_window_size_pixel_fields(self):
+        # From 100 x 40 cells in 800 x 800 pixels to 150 x 60 in 1500 x 1500 (a larger font too):
+        # cells of 10 x 25, whose 59 rows hold the frame three times, 960 x 720: 96 x 29 cells,
+        # centred at row 16, column 28.
+        t = Pty(DOTS, 100, 40, answer=b"\x1b[?62;4;22c", pixels=(800, 800))
         t.read_until(lambda o: re.search(rb"\x1bP[0-9;]*q.*?\x1b\\", o, re.S), "a sixel image")
+        t.set_size(150, 60, (1500, 1500))
+        os.kill(t.proc.pid, signal.SIGWINCH)
+        t.read_until(lambda o: b"\x1b[16;28H\x1bP" in o, "the image placed again")
         os.write(t.master, b"x")
         status, _ = t.finish()
         self.assertEqual(status, 0)
-        self.assertIn(b"\x1b[?2;1;0S", t.output)  # asked
         width, height, _, _ = sixel_images(t.show())[-1]
-        self.assertEqual((width, height), (640, 480))
-        place = re.findall(rb"\x1b\[(\d+);(\d+)H\x1bP", t.show())
-        self.assertEqual(int(place[-1][1]), 11)  # the image's first column: centred
+        self.assertEqual((width, height), (960, 720))
 
     @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
     def test_a_terminal_without_graphics_gets_blocks(self):

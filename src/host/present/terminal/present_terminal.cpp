@@ -77,13 +77,13 @@ constexpr uint32_t unknown = 0;  // no 0xFFRRGGBB colour is 0
 constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
 
 // Asked once as the display opens: kitty graphics (a 1-pixel query image, answered by kittys
-// only), the cell size in pixels (which xterm answers only with its window operations allowed),
-// the graphics area in pixels (xterm's answer by default), and the device attributes, which every
-// terminal answers, last.
+// only), the cell size and the text area in pixels (which xterm answers only with its window
+// operations allowed), the graphics area in pixels (xterm's answer by default), and the device
+// attributes, which every terminal answers, last.
 constexpr char graphics_query[] =
-    "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[?2;1;0S\033[c";
+    "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[14t\033[?2;1;0S\033[c";
 // Inside a multiplexer the kitty query is not sent: tmux takes an APC for the pane's title.
-constexpr char multiplexed_query[] = "\033[16t\033[c";
+constexpr char multiplexed_query[] = "\033[16t\033[14t\033[c";
 
 // Whether the terminal is tmux's or screen's, which pass no graphics on as they come.
 bool inside_multiplexer() {
@@ -216,7 +216,23 @@ class terminal_presenter final : public presenter {
     return true;
   }
 
-  // What to draw with: as asked, or what the terminal answers it can do; and its cell size.
+  // A cell from an area of w x h pixels over the terminal's cells, rounded down, so that an image
+  // never runs past the area.
+  bool take_cell_of_area(int w, int h) {
+    int columns, rows;
+    return w > 0 && h > 0 && stdout_terminal_size(columns, rows) && columns > 0 && rows > 0 &&
+           take_cell(w / columns, h / rows);
+  }
+
+  // The window size's pixel fields, which follow a resize or a new font; read again at each
+  // layout where nothing better was answered.
+  bool take_system_cell() {
+    int w, h;
+    return stdout_terminal_pixels(w, h) && take_cell_of_area(w, h);
+  }
+
+  // What to draw with: as asked, or what the terminal answers it can do; and its cell size, from
+  // the first of: the cell, the text area, the graphics area, the system's pixel fields.
   void ask_terminal() {
     asked_ = true;
     terminal_kind asked_for = asked_for_;
@@ -229,7 +245,7 @@ class terminal_presenter final : public presenter {
     const char* query = multiplexed ? multiplexed_query : graphics_query;
     size_t query_length = multiplexed ? sizeof multiplexed_query - 1 : sizeof graphics_query - 1;
     bool kitty = false, sixel = false, cell_known = false;
-    int area_width = 0, area_height = 0;  // the graphics area in pixels, if the terminal says
+    int text_width = 0, text_height = 0, area_width = 0, area_height = 0;
     for (const terminal_event& e : terminal_ask(query, query_length, 'c', query_timeout_ns)) {
       std::vector<std::string> f = fields(e.reply_text);
       if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
@@ -237,17 +253,17 @@ class terminal_presenter final : public presenter {
         sixel = true;
       if (e.reply_kind == 't' && f.size() == 3 && f[0] == "6")
         cell_known = take_cell(std::atoi(f[2].c_str()), std::atoi(f[1].c_str()));
+      if (e.reply_kind == 't' && f.size() == 3 && f[0] == "4") {
+        text_width = std::atoi(f[2].c_str());
+        text_height = std::atoi(f[1].c_str());
+      }
       if (e.reply_kind == 'S' && f.size() == 4 && f[0] == "2" && f[1] == "0") {
         area_width = std::atoi(f[2].c_str());
         area_height = std::atoi(f[3].c_str());
       }
     }
-    // A terminal that gives its graphics area but not its cell (xterm at its defaults): the cell
-    // is the area over the cells, rounded down, so that an image never runs past the area.
-    int columns, rows;
-    if (!cell_known && area_width > 0 && area_height > 0 && stdout_terminal_size(columns, rows) &&
-        columns > 0 && rows > 0)
-      take_cell(area_width / columns, area_height / rows);
+    cell_from_system_ = !cell_known && !take_cell_of_area(text_width, text_height) &&
+                        !take_cell_of_area(area_width, area_height);
     if (asked_for == terminal_kind::automatic)
       drawing_ = kitty   ? terminal_kind::kitty
                  : sixel ? terminal_kind::sixel
@@ -270,6 +286,7 @@ class terminal_presenter final : public presenter {
   void layout(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
+    if (cell_from_system_) take_system_cell();
     if (drawing_ == terminal_kind::blocks)
       layout_cells(columns, rows);
     else
@@ -428,6 +445,7 @@ class terminal_presenter final : public presenter {
   }
 
   bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
+  bool cell_from_system_ = false;  // the cell follows the window size's pixel fields
   terminal_kind drawing_ = terminal_kind::blocks;
   int cell_width_ = default_cell_width, cell_height_ = default_cell_height;
   int env_columns_ = default_columns, env_rows_ = default_rows;

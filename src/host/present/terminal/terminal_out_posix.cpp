@@ -18,6 +18,14 @@ bool stdout_terminal_size(int& columns, int& rows) {
   return true;
 }
 
+bool stdout_terminal_pixels(int& width, int& height) {
+  winsize ws{};
+  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return false;
+  width = ws.ws_xpixel;
+  height = ws.ws_ypixel;
+  return width > 0 && height > 0;
+}
+
 bool terminal_display_offered(std::string&) { return true; }
 
 }  // namespace host

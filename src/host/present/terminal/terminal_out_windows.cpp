@@ -23,6 +23,9 @@ bool stdout_terminal_size(int& columns, int& rows) {
   return true;
 }
 
+// A console tells its size in cells only.
+bool stdout_terminal_pixels(int&, int&) { return false; }
+
 bool terminal_display_offered(std::string& why) {
   DWORD mode = 0;
   HANDLE h = output();
