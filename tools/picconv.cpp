@@ -116,12 +116,13 @@ void write_png(const std::string& path, const rgb_pixels& rgb) {
   commit_output(out);
 }
 
+// Within 80 columns, the width of a console's window.
 constexpr char usage_text[] =
-    "usage: picconv topic IN.png OUT.pic         (a 320 x 200 image to a picture file)\n"
-    "       picconv topic --fit IN.png OUT.pic   (an image of any size, scaled into 320 x 200 as\n"
-    "                                             the screen shows it, 4:3, its shape kept with\n"
-    "                                             black bars)\n"
-    "       picconv topng IN.pic OUT.png         (a picture file to a PNG, as shown)\n";
+    "usage: picconv topic IN.png OUT.pic        a 320 x 200 image to a picture file\n"
+    "       picconv topic --fit IN.png OUT.pic  an image of any size, scaled into\n"
+    "                                           320 x 200 as the screen shows it\n"
+    "                                           (4:3), its shape kept by black bars\n"
+    "       picconv topng IN.pic OUT.png        a picture file to a PNG, as shown\n";
 
 int usage() {
   std::cerr << usage_text;

@@ -319,6 +319,89 @@ class Window(unittest.TestCase):
             self.assertEqual(proc.returncode, 0, err)
             self.assertIn(b"see you on planet quorvel", out)
 
+    def running(self, exe):
+        """Whether a Wine process of `exe` is still there (not gone, nor a zombie)."""
+        name = os.path.basename(exe)
+        r = subprocess.run(["ps", "-eo", "stat=,args="], capture_output=True, text=True)
+        for line in r.stdout.splitlines():
+            fields = line.split()
+            if len(fields) > 1 and fields[1].endswith(name) and not fields[0].startswith("Z"):
+                return True
+        return False
+
+    def window_named(self, pattern, proc_name):
+        for _ in range(300):
+            ids = self.x("xdotool", "search", "--onlyvisible", "--name", pattern).stdout.split()
+            if ids:
+                return ids[-1].decode()
+            time.sleep(0.1)
+        self.fail("no window named %s for %s" % (pattern, proc_name))
+
+    def start_as_explorer_does(self, exe, tmp, *args):
+        """`wine start /unix`: the program in a console of its own, as a double-click starts it
+        (a Windows path is started as it is)."""
+        env = environment(DISPLAY=self.display, INTRO_DISPLAY="window", WINEPREFIX=self.prefix)
+        how = ["/unix"] if exe.startswith("/") else []
+        # No pipes: the Wine server and its helpers, started here, would hold them open.
+        subprocess.run([WINE, "start", *how, exe, *args], env=env, cwd=tmp, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        self.addCleanup(subprocess.run, ["wineserver", "-k"], env=env, timeout=60,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def test_started_as_explorer_starts_it_the_console_stays_until_a_key(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            # The show: the greeting's Enter in the console, the key that ends it in the window,
+            # then the farewell stays in the console, which closes at the next key there.
+            self.start_as_explorer_does(EXE, tmp)
+            console = self.window_named(re.escape(os.path.basename(EXE)) + "$", EXE)
+            self.x("xdotool", "windowfocus", "--sync", console)
+            self.x("xdotool", "key", "--window", console, "Return")
+            show = self.window_named("^quorvel$", EXE)
+            time.sleep(1.0)
+            self.x("xdotool", "windowfocus", "--sync", show)
+            self.x("xdotool", "key", "--window", show, "x")
+            for _ in range(100):
+                if not self.x("xdotool", "search", "--onlyvisible", "--name", "^quorvel$").stdout:
+                    break
+                time.sleep(0.1)
+            time.sleep(2.0)
+            self.assertTrue(self.running(EXE), "the program ended without a key in its console")
+            self.assertTrue(self.x("xdotool", "search", "--onlyvisible", "--name",
+                                   re.escape(os.path.basename(EXE)) + "$").stdout)
+            self.x("xdotool", "windowfocus", "--sync", console)
+            self.x("xdotool", "key", "--window", console, "shift")  # a modifier alone: no key
+            time.sleep(1.0)
+            self.assertTrue(self.running(EXE))
+            self.x("xdotool", "key", "--window", console, "space")
+            for _ in range(100):
+                if not self.running(EXE):
+                    break
+                time.sleep(0.1)
+            self.assertFalse(self.running(EXE), "a key in the console did not end the program")
+
+    def test_a_tools_usage_waits_in_a_console_of_its_own_and_not_in_a_shells(self):
+        exe = os.environ["PICCONV_EXE"]
+        with tempfile.TemporaryDirectory() as tmp:
+            self.start_as_explorer_does(exe, tmp)
+            console = self.window_named(re.escape(os.path.basename(exe)) + "$", exe)
+            time.sleep(2.0)
+            self.assertTrue(self.running(exe), "the usage's console closed at once")
+            self.x("xdotool", "windowfocus", "--sync", console)
+            self.x("xdotool", "key", "--window", console, "Return")
+            for _ in range(100):
+                if not self.running(exe):
+                    break
+                time.sleep(0.1)
+            self.assertFalse(self.running(exe))
+            # In cmd's console the program is one of two, and ends as it always has.
+            self.start_as_explorer_does("cmd.exe", tmp, "/k", "Z:" + exe.replace("/", "\\"))
+            time.sleep(1.0)
+            for _ in range(100):
+                if not self.running(exe):
+                    break
+                time.sleep(0.1)
+            self.assertFalse(self.running(exe), "the usage waited in cmd's console")
+
 
 if __name__ == "__main__":
     run_tests()

@@ -13,6 +13,7 @@
 #include "adapter/video_mode.h"
 #include "board/call_hook.h"
 #include "board/messages.h"
+#include "board/own_console.h"
 #include "board/resets.h"
 #include "capture/recorder.h"
 #include "dos/console_out.h"
@@ -97,7 +98,10 @@ void tidy_up() {
 void tidy_up_at_exit() {
   tidy_up();
   if (int sig = pending_signal()) die_of(sig);  // it came on the way out: it is the status
-  if (outputs_failed && exit_status == 0) std::_Exit(status_output_failed);  // flushed already
+  if (outputs_failed && exit_status == 0) {
+    hold_own_console();                // its note on the output is read before the console goes
+    std::_Exit(status_output_failed);  // flushed already
+  }
 }
 
 [[noreturn]] void fail_setting(const std::string& what) {
