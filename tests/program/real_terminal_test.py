@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
-"""The show in a real xterm (`-ti vt340`, its defaults otherwise) under Xvfb: the sixel picture
-inside the window, centred, 4:3, at two sizes; the terminal's modes as they were afterwards."""
+"""The show in real terminals under Xvfb, as a user starts it there: in xterm (`-ti vt340`, its
+defaults otherwise) the sixel picture inside the window, centred, 4:3, at two sizes, and the block
+picture without streaks; in kitty the picture through its graphics protocol. In each, the terminal's
+modes are as they were afterwards and the farewell follows the key that ends the show."""
 import os
 import shutil
 import subprocess
@@ -10,10 +12,80 @@ import unittest
 
 from common import SCROLLER, environment, run_tests, start_xvfb
 
+FAREWELL = b"see you on planet quorvel"
+# At 70 frames a second, photographs over this long see 100 frames.
+HUNDRED_FRAMES_S = 1.5
 
-@unittest.skipUnless(shutil.which("xterm") and shutil.which("Xvfb") and shutil.which("xdotool"),
-                     "needs xterm, Xvfb and xdotool")
-class InXterm(unittest.TestCase):
+
+def rgb_of(path):
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
+                          check=True).stdout.split()
+    rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                         check=True).stdout
+    return int(size[0]), int(size[1]), rgb
+
+
+class Photo:
+    """A terminal window's photograph, whose background is white and the show's black."""
+
+    def __init__(self, path):
+        self.width, self.height, self.rgb = rgb_of(path)
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def lit(self, x, y):
+        return max(self.pixel(x, y)) > 0x18
+
+    def picture(self):
+        """The box of the show's black, (left, top, right, bottom), if a filled one is there (not
+        the greeting's letters)."""
+        dark = [(x, y) for y in range(0, self.height, 2) for x in range(0, self.width, 2)
+                if sum(self.pixel(x, y)) < 60]
+        if not dark:
+            return None
+        left, right = min(p[0] for p in dark), max(p[0] for p in dark)
+        top, bottom = min(p[1] for p in dark), max(p[1] for p in dark)
+        if len(dark) < 0.8 * ((right - left) / 2 + 1) * ((bottom - top) / 2 + 1):
+            return None
+        return left, top, right, bottom
+
+    def streaks(self, box):
+        """Lit lines a pixel or two thin with dark on both sides, across or down: what a glyph
+        leaves past its cell. The picture's quadrants are half a cell at least."""
+        left, top, right, bottom = box
+        found = []
+        for x in range(left, right + 1):
+            y = top + 3
+            while y < bottom - 3:
+                if not self.lit(x, y):
+                    y += 1
+                    continue
+                start = y
+                while y < bottom - 3 and self.lit(x, y):
+                    y += 1
+                if y - start <= 2 and not any(self.lit(x, v) for v in range(start - 3, start)) \
+                        and not any(self.lit(x, v) for v in range(y, y + 3)):
+                    found.append((x, start))
+        for y in range(top, bottom + 1):
+            x = left + 3
+            while x < right - 3:
+                if not self.lit(x, y):
+                    x += 1
+                    continue
+                start = x
+                while x < right - 3 and self.lit(x, y):
+                    x += 1
+                if x - start <= 1 and not any(self.lit(v, y) for v in range(start - 3, start)) \
+                        and not any(self.lit(v, y) for v in range(x, x + 3)):
+                    found.append((start, y))
+        return found
+
+
+@unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("script"),
+                     "needs Xvfb, xdotool and script")
+class RealTerminal(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.xvfb, cls.display = start_xvfb()
@@ -27,84 +99,120 @@ class InXterm(unittest.TestCase):
         return subprocess.run(args, env=dict(os.environ, DISPLAY=self.display), capture_output=True,
                               timeout=20)
 
-    def shot(self, wid, path):
+    def shot(self, wid, tmp):
+        path = os.path.join(tmp, "shot.png")
+        if os.environ.get("KEEP_SHOTS"):
+            path = os.path.join(os.environ["KEEP_SHOTS"], "shot-%d.png" % time.monotonic_ns())
         self.assertEqual(self.x("import", "-window", wid, path).returncode, 0)
-        size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True,
-                              check=True).stdout.split()
-        rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
-                             check=True).stdout
-        return int(size[0]), int(size[1]), rgb
+        return Photo(path)
+
+    def start(self, command, tmp, find, **settings):
+        """The terminal running the show through `script`, which keeps what the program wrote in
+        `log`; the shell inside keeps the terminal's modes before and after. Waits for its window
+        (`find`: xdotool's search options) and for the show's picture: (window, photo, box)."""
+        inner = ('stty -g > before; INTRO_DISPLAY=terminal "%s"; stty -g > after' % SCROLLER)
+        shell = "script -q -c '%s' log; touch done; sleep 30" % inner
+        terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
+                                    env=environment(DISPLAY=self.display, **settings),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(terminal.wait)
+        self.addCleanup(terminal.kill)
+        self.terminal = terminal
+        wid = None
+        for _ in range(200):
+            ids = self.x("xdotool", "search", *find).stdout.split()
+            if ids:
+                wid = ids[0].decode()
+                break
+            time.sleep(0.1)
+        self.assertIsNotNone(wid, "no terminal window")
+        time.sleep(1.0)  # the greeting, waiting for its key
+        self.x("xdotool", "windowfocus", "--sync", wid)
+        self.x("xdotool", "key", "Return")
+        for _ in range(60):
+            time.sleep(0.5)
+            photo = self.shot(wid, tmp)
+            box = photo.picture()
+            if box:
+                time.sleep(1.0)  # a few frames more: the header lines drawn
+                photo = self.shot(wid, tmp)
+                return wid, photo, photo.picture()
+        self.fail("no picture in the window")
+
+    def end(self, tmp):
+        """A key ends the show: the farewell after it, the modes as before."""
+        self.x("xdotool", "key", "x")
+        for _ in range(100):
+            if os.path.exists(os.path.join(tmp, "done")):
+                break
+            time.sleep(0.1)
+        with open(os.path.join(tmp, "before")) as b, open(os.path.join(tmp, "after")) as a:
+            self.assertEqual(a.read(), b.read())
+        with open(os.path.join(tmp, "log"), "rb") as f:
+            log = f.read()
+        self.assertIn(FAREWELL, log[log.rindex(b"\x1b[?1049l"):])
+        self.terminal.kill()
+        self.terminal.wait()
+
+    def check_picture(self, photo, box):
+        """Inside the window, centred, 4:3, with the header lines' colour."""
+        left, top, right, bottom = box
+        w, h = right - left + 2, bottom - top + 2
+        self.assertGreater(left, 0, "the picture runs past the window's left")
+        self.assertLess(right, photo.width - 1, "the picture runs past the window's right")
+        self.assertLess(bottom, photo.height - 1)
+        self.assertAlmostEqual(w / h, 4 / 3, delta=0.03)
+        self.assertLessEqual(abs(photo.width - 1 - right - left), 24,
+                             "off centre: %d px left, %d right" % (left, photo.width - 1 - right))
+        lit = sum(1 for py in range(top, bottom, 2) for px in range(left, right, 2)
+                  if photo.pixel(px, py)[0] != photo.pixel(px, py)[1]
+                  and max(photo.pixel(px, py)) > 0x40)
+        self.assertGreater(lit, 100, "no coloured header text")
+
+
+@unittest.skipUnless(shutil.which("xterm"), "needs xterm")
+class InXterm(RealTerminal):
+    def xterm(self, geometry):
+        title = "quorvel-xterm-%d-%s" % (os.getpid(), geometry)
+        return ["xterm", "-ti", "vt340", "-geometry", geometry, "-T", title, "-e"], \
+            ["--name", "^%s$" % title]
 
     def test_the_sixel_picture_fits_the_window_centred_at_two_sizes(self):
         for geometry in ("80x24", "150x60"):
             with self.subTest(geometry=geometry), tempfile.TemporaryDirectory() as tmp:
-                title = "quorvel-xterm-%d" % os.getpid()
-                # The modes before and after, as the shell inside the xterm sees them.
-                script = ('stty -g > before; INTRO_DISPLAY=terminal "%s"; stty -g > after; '
-                          'touch done; sleep 30' % SCROLLER)
-                xterm = subprocess.Popen(
-                    ["xterm", "-ti", "vt340", "-geometry", geometry, "-T", title, "-e", "sh", "-c",
-                     script], cwd=tmp, env=environment(DISPLAY=self.display),
-                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                self.addCleanup(xterm.kill)
-                wid = None
-                for _ in range(100):
-                    ids = self.x("xdotool", "search", "--name", "^%s$" % title).stdout.split()
-                    if ids:
-                        wid = ids[0].decode()
-                        break
-                    time.sleep(0.1)
-                self.assertIsNotNone(wid, "no xterm window")
-                self.x("xdotool", "windowfocus", "--sync", wid)
-                self.x("xdotool", "key", "Return")  # waits in the terminal for the prompt to read
+                command, find = self.xterm(geometry)
+                _, photo, box = self.start(command, tmp, find)
+                self.check_picture(photo, box)
+                self.end(tmp)
 
-                def pixel(px, py):
-                    i = 3 * (py * width + px)
-                    return tuple(rgb[i:i + 3])
+    def test_the_block_picture_leaves_no_streaks_over_a_hundred_frames(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            command, find = self.xterm("80x24")
+            wid, photo, box = self.start(command, tmp, find, INTRO_TERMINAL="blocks")
+            self.check_picture(photo, box)
+            end = time.time() + HUNDRED_FRAMES_S
+            while time.time() < end:
+                photo = self.shot(wid, tmp)
+                streaks = photo.streaks(photo.picture())
+                self.assertEqual(streaks, [], "streaks at %s" % streaks[:8])
+            self.end(tmp)
 
-                # The picture: the black box, xterm's own background being white; looked for until
-                # the show is up (the query answered, the first frames drawn).
-                dark = []
-                for _ in range(60):
-                    time.sleep(0.5)
-                    width, height, rgb = self.shot(wid, os.path.join(tmp, "show.png"))
-                    dark = [(px, py) for py in range(0, height, 2) for px in range(0, width, 2)
-                            if sum(pixel(px, py)) < 60]
-                    if not dark:
-                        continue
-                    box = ((max(p[0] for p in dark) - min(p[0] for p in dark)) / 2 + 1) * (
-                        (max(p[1] for p in dark) - min(p[1] for p in dark)) / 2 + 1)
-                    if len(dark) > 0.8 * box:  # a filled black box, not the greeting's letters
-                        time.sleep(1.0)  # a few frames more: the header lines drawn
-                        width, height, rgb = self.shot(wid, os.path.join(tmp, "show.png"))
-                        break
-                self.assertTrue(dark, "no picture in the window")
-                dark = [(px, py) for py in range(0, height, 2) for px in range(0, width, 2)
-                        if sum(pixel(px, py)) < 60]
-                left, right = min(p[0] for p in dark), max(p[0] for p in dark)
-                top, bottom = min(p[1] for p in dark), max(p[1] for p in dark)
-                w, h = right - left + 2, bottom - top + 2
-                self.assertGreater(left, 0, "the picture runs past the window's left")
-                self.assertLess(right, width - 1, "the picture runs past the window's right")
-                self.assertLess(bottom, height - 1)
-                self.assertAlmostEqual(w / h, 4 / 3, delta=0.03)
-                margin = width - 1 - right - left
-                self.assertLessEqual(abs(margin), 24, "off centre: %d px left, %d right"
-                                     % (left, width - 1 - right))
-                # The header lines are there, in their colour, brighter than the stars' greys.
-                lit = sum(1 for py in range(top, bottom, 2) for px in range(left, right, 2)
-                          if pixel(px, py)[0] != pixel(px, py)[1] and max(pixel(px, py)) > 0x40)
-                self.assertGreater(lit, 100, "no coloured header text")
 
-                self.x("xdotool", "key", "x")
-                for _ in range(100):
-                    if os.path.exists(os.path.join(tmp, "done")):
-                        break
-                    time.sleep(0.1)
-                with open(os.path.join(tmp, "before")) as b, open(os.path.join(tmp, "after")) as a:
-                    self.assertEqual(a.read(), b.read())
-                xterm.kill()
-                xterm.wait()
+@unittest.skipUnless(shutil.which("kitty"), "needs kitty")
+class InKitty(RealTerminal):
+    def test_the_kitty_picture_fits_the_window_centred(self):
+        # kitty draws with OpenGL: Mesa's software rasteriser under Xvfb. Its own settings only,
+        # on white, so that the show's black stands out.
+        with tempfile.TemporaryDirectory() as tmp:
+            name = "quorvel-kitty-%d" % os.getpid()
+            command = ["kitty", "--config", "NONE", "--class", name, "-o",
+                       "remember_window_size=no", "-o", "initial_window_width=100c", "-o",
+                       "initial_window_height=30c", "-o", "background=#ffffff", "-o",
+                       "foreground=#000000"]
+            _, photo, box = self.start(command, tmp, ["--class", "^%s$" % name],
+                                       LIBGL_ALWAYS_SOFTWARE="1")
+            self.check_picture(photo, box)
+            self.end(tmp)
 
 
 if __name__ == "__main__":

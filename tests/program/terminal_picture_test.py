@@ -261,6 +261,23 @@ class TerminalPictureTest(unittest.TestCase):
         self.assertEqual((width, height), (960, 720))
 
     @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_blocks_are_4_by_3_in_the_pixels_of_a_cell_the_terminal_gives(self):
+        # xterm's default font: 80 x 24 cells of 6 x 13 in its window size's pixel fields. The
+        # picture 4:3 in pixels is 416 x 312, 69 x 24 cells; a cell taken for 1:2, 64 x 24.
+        for pixels, expected in (((480, 312), 69), ((0, 0), 64)):
+            with self.subTest(pixels=pixels):
+                t = Pty(DOTS, 80, 24, pixels=pixels, INTRO_TERMINAL="blocks")
+                t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],
+                             "block cells")
+                os.write(t.master, b"x")
+                status, _ = t.finish()
+                self.assertEqual(status, 0)
+                grid = cells(t.show())
+                columns = {c for _, c in grid}
+                self.assertEqual((len(columns), len({r for r, _ in grid})), (expected, 24))
+                self.assertLessEqual(abs(min(columns) - 1 - (80 - max(columns))), 1)  # centred
+
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
     def test_a_terminal_without_graphics_gets_blocks(self):
         t = Pty(DOTS, 80, 24, answer=b"\x1b[?62;22c")  # the device attributes, no sixel
         t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-#include "board/own_console.h"
-
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/own_console.h"
+
 namespace host {
 namespace {
 
-constexpr wchar_t closing_note[] = L"\r\nThis window closes with the program: press a key to close it.";
+constexpr wchar_t closing_note[] =
+    L"\r\nThis window closes with the program: press a key to close it.";
 
 // Keys that type nothing on their own, which a hand resting on them does not mean as "close".
 bool is_modifier(WORD key) {

@@ -237,6 +237,7 @@ class terminal_presenter final : public presenter {
     asked_ = true;
     terminal_kind asked_for = asked_for_;
     drawing_ = asked_for == terminal_kind::automatic ? terminal_kind::blocks : asked_for;
+    cell_from_system_ = is_tty_;
     if (asked_for == terminal_kind::blocks || !is_tty_) return;
     // A multiplexer draws blocks unless a kind is asked for; asked for, the cell size is still
     // asked, but never with the APC.
@@ -262,8 +263,9 @@ class terminal_presenter final : public presenter {
         area_height = std::atoi(f[3].c_str());
       }
     }
-    cell_from_system_ = !cell_known && !take_cell_of_area(text_width, text_height) &&
-                        !take_cell_of_area(area_width, area_height);
+    cell_measured_ = cell_known || take_cell_of_area(text_width, text_height) ||
+                     take_cell_of_area(area_width, area_height);
+    cell_from_system_ = !cell_measured_;
     if (asked_for == terminal_kind::automatic)
       drawing_ = kitty   ? terminal_kind::kitty
                  : sixel ? terminal_kind::sixel
@@ -286,7 +288,7 @@ class terminal_presenter final : public presenter {
   void layout(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
-    if (cell_from_system_) take_system_cell();
+    if (cell_from_system_) cell_measured_ = take_system_cell();
     if (drawing_ == terminal_kind::blocks)
       layout_cells(columns, rows);
     else
@@ -307,11 +309,19 @@ class terminal_presenter final : public presenter {
     forget_terminal_state();
   }
 
-  // The largest 4:3 picture in columns x rows cells, a cell about twice as tall as wide.
+  // The largest 4:3 picture in columns x rows cells: in pixels where the terminal tells its cell,
+  // else in half cells, a cell taken for twice as tall as wide.
   void layout_cells(int columns, int rows) {
-    box fit = fit_4_3(std::min(columns, widest_picture), 2 * rows);  // in half cells
-    width_ = std::max(1, fit.w);
-    cell_rows_ = std::max(1, fit.h / 2);
+    int most_columns = std::min(columns, widest_picture);
+    if (cell_measured_) {
+      box fit = fit_4_3(most_columns * cell_width_, rows * cell_height_);
+      width_ = std::max(1, fit.w / cell_width_);
+      cell_rows_ = std::max(1, fit.h / cell_height_);
+    } else {
+      box fit = fit_4_3(most_columns, 2 * rows);
+      width_ = std::max(1, fit.w);
+      cell_rows_ = std::max(1, fit.h / 2);
+    }
     mapper_.layout(width_, cell_rows_);
   }
 
@@ -446,6 +456,7 @@ class terminal_presenter final : public presenter {
 
   bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
   bool cell_from_system_ = false;  // the cell follows the window size's pixel fields
+  bool cell_measured_ = false;     // the cell's size is the terminal's, not assumed
   terminal_kind drawing_ = terminal_kind::blocks;
   int cell_width_ = default_cell_width, cell_height_ = default_cell_height;
   int env_columns_ = default_columns, env_rows_ = default_rows;
