@@ -7,6 +7,7 @@ import re
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -138,8 +139,10 @@ class InTmux(unittest.TestCase):
         self.server = "quorvel-test-%d" % os.getpid()
         self.addCleanup(self.tmux, "kill-server")
         env = " ".join("%s=%s" % kv for kv in {"INTRO_DISPLAY": "terminal"}.items())
-        self.tmux("new-session", "-d", "-x", "100", "-y", "40",
-                  "env %s %s; sleep 30" % (env, SCROLLER))
+        tmp = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, tmp)
+        self.tmux("new-session", "-d", "-x", "100", "-y", "40", "-c", tmp,
+                  "stty -g > before; env %s %s; stty -g > part; mv part after; sleep 30" % (env, SCROLLER))
         title = lambda: self.tmux("display", "-p", "#{pane_title}").stdout
         screen = lambda: self.tmux("capture-pane", "-p").stdout
         deadline = time.time() + 20
@@ -156,6 +159,10 @@ class InTmux(unittest.TestCase):
             time.sleep(0.1)
         self.assertIn("see you on planet quorvel", screen())
         self.assertEqual(title(), before)
+        while not os.path.exists(os.path.join(tmp, "after")) and time.time() < deadline:
+            time.sleep(0.1)
+        with open(os.path.join(tmp, "before")) as b, open(os.path.join(tmp, "after")) as a:
+            self.assertEqual(a.read(), b.read())  # the pane's modes as they were
 
 
 if __name__ == "__main__":
