@@ -141,8 +141,8 @@ class InTmux(unittest.TestCase):
         env = " ".join("%s=%s" % kv for kv in {"INTRO_DISPLAY": "terminal"}.items())
         tmp = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, tmp)
-        self.tmux("new-session", "-d", "-x", "100", "-y", "40", "-c", tmp,
-                  "stty -g > before; env %s %s; stty -g > part; mv part after; sleep 30" % (env, SCROLLER))
+        script = "stty -g > before; env %s %s; stty -g > part; mv part after; sleep 30"
+        self.tmux("new-session", "-d", "-x", "100", "-y", "40", "-c", tmp, script % (env, SCROLLER))
         title = lambda: self.tmux("display", "-p", "#{pane_title}").stdout
         screen = lambda: self.tmux("capture-pane", "-p").stdout
         deadline = time.time() + 20
