@@ -38,10 +38,10 @@ class Photo:
     def lit(self, x, y):
         return max(self.pixel(x, y)) > 0x18
 
-    def picture(self):
+    def picture(self, below=0):
         """The box of the show's black, (left, top, right, bottom), if a filled one is there (not
-        the greeting's letters)."""
-        dark = [(x, y) for y in range(0, self.height, 2) for x in range(0, self.width, 2)
+        the greeting's letters), above the last `below` pixel rows."""
+        dark = [(x, y) for y in range(0, self.height - below, 2) for x in range(0, self.width, 2)
                 if sum(self.pixel(x, y)) < 60]
         if not dark:
             return None
@@ -106,10 +106,11 @@ class RealTerminal(unittest.TestCase):
         self.assertEqual(self.x("import", "-window", wid, path).returncode, 0)
         return Photo(path)
 
-    def start(self, command, tmp, find, **settings):
+    def start(self, command, tmp, find, below=0, **settings):
         """The terminal running the show through `script`, which keeps what the program wrote in
         `log`; the shell inside keeps the terminal's modes before and after. Waits for its window
-        (`find`: xdotool's search options) and for the show's picture: (window, photo, box)."""
+        (`find`: xdotool's search options) and for the show's picture, above the last `below`
+        pixel rows: (window, photo, box)."""
         inner = ('stty -g > before; INTRO_DISPLAY=terminal "%s"; stty -g > after' % SCROLLER)
         shell = "script -q -c '%s' log; touch done; sleep 30" % inner
         terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
@@ -132,11 +133,11 @@ class RealTerminal(unittest.TestCase):
         for _ in range(60):
             time.sleep(0.5)
             photo = self.shot(wid, tmp)
-            box = photo.picture()
+            box = photo.picture(below)
             if box:
                 time.sleep(1.0)  # a few frames more: the header lines drawn
                 photo = self.shot(wid, tmp)
-                return wid, photo, photo.picture()
+                return wid, photo, photo.picture(below)
         self.fail("no picture in the window")
 
     def end(self, tmp):
@@ -200,19 +201,44 @@ class InXterm(RealTerminal):
 
 @unittest.skipUnless(shutil.which("kitty"), "needs kitty")
 class InKitty(RealTerminal):
-    def test_the_kitty_picture_fits_the_window_centred(self):
+    def kitty(self):
         # kitty draws with OpenGL: Mesa's software rasteriser under Xvfb. Its own settings only,
         # on white, so that the show's black stands out.
+        name = "quorvel-kitty-%d" % os.getpid()
+        return ["kitty", "--config", "NONE", "--class", name, "-o", "remember_window_size=no",
+                "-o", "initial_window_width=100c", "-o", "initial_window_height=30c", "-o",
+                "background=#ffffff", "-o", "foreground=#000000"], ["--class", "^%s$" % name]
+
+    def test_the_kitty_picture_fits_the_window_centred(self):
         with tempfile.TemporaryDirectory() as tmp:
-            name = "quorvel-kitty-%d" % os.getpid()
-            command = ["kitty", "--config", "NONE", "--class", name, "-o",
-                       "remember_window_size=no", "-o", "initial_window_width=100c", "-o",
-                       "initial_window_height=30c", "-o", "background=#ffffff", "-o",
-                       "foreground=#000000"]
-            _, photo, box = self.start(command, tmp, ["--class", "^%s$" % name],
-                                       LIBGL_ALWAYS_SOFTWARE="1")
+            command, find = self.kitty()
+            _, photo, box = self.start(command, tmp, find, LIBGL_ALWAYS_SOFTWARE="1")
             self.check_picture(photo, box)
             self.end(tmp)
+
+    @unittest.skipUnless(shutil.which("tmux"), "needs tmux")
+    def test_through_tmux_with_passthrough_the_picture_is_kittys_and_the_title_stays(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            server = "quorvel-kitty-%d" % os.getpid()
+            conf = os.path.join(tmp, "tmux.conf")
+            with open(conf, "w") as f:
+                f.write("set -g allow-passthrough on\n")
+
+            def tmux(*args):
+                return subprocess.run(["tmux", "-L", server, *args], capture_output=True,
+                                      text=True, timeout=20).stdout
+
+            self.addCleanup(tmux, "kill-server")
+            command, find = self.kitty()
+            command += ["tmux", "-L", server, "-f", conf, "new-session"]
+            # Above tmux's status line, whose letters are dark too.
+            _, photo, box = self.start(command, tmp, find, below=40, LIBGL_ALWAYS_SOFTWARE="1")
+            title = tmux("display", "-p", "#{pane_title}")
+            self.assertNotIn("Gi=", title)
+            self.check_picture(photo, box)
+            self.assertNotIn("\u2580", tmux("capture-pane", "-p"))  # no blocks: an image
+            self.end(tmp)
+            self.assertEqual(tmux("display", "-p", "#{pane_title}"), title)
 
 
 if __name__ == "__main__":

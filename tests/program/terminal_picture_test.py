@@ -29,8 +29,9 @@ TOKEN = re.compile(rb"\x1b\[([0-9;?]*)([A-Za-z])|\x1b_(.*?)\x1b\\|\x1bP(.*?)\x1b
 class Pty(common.Pty):
     """The display's graphics query answered with `answer`, if given."""
 
-    def __init__(self, program, columns, rows, answer=None, pixels=(0, 0), **settings):
-        super().__init__(program, columns, rows, answer, QUERY, pixels, **settings)
+    def __init__(self, program, columns, rows, answer=None, pixels=(0, 0), query=QUERY,
+                 **settings):
+        super().__init__(program, columns, rows, answer, query, pixels, **settings)
 
     def show(self):
         return self.output[self.output.index(ALTERNATE):self.output.rindex(NORMAL)]
@@ -289,11 +290,11 @@ class TerminalPictureTest(unittest.TestCase):
         self.assertIsNone(re.search(rb"\x1bP[0-9;]*q", t.show()))
 
     @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
-    def test_inside_tmux_or_screen_nothing_is_asked_and_the_picture_is_blocks(self):
-        # A multiplexer takes the kitty query for the pane's title: it is never sent there, even
-        # to a terminal behind it that would answer.
-        for inside in ({"TMUX": "/tmp/tmux-0/default,1,0"}, {"STY": "1.pts-0.host"},
-                       {"TERM": "screen-256color"}, {"TERM": "tmux-256color"}):
+    def test_inside_screen_nothing_is_asked_and_the_picture_is_blocks(self):
+        # screen takes the kitty query for the window's title and passes no graphics on: nothing
+        # is asked there, even of a terminal behind it that would answer. (tmux's own TERM is a
+        # screen's: TMUX says it is tmux.)
+        for inside in ({"STY": "1.pts-0.host"}, {"TERM": "screen-256color"}):
             with self.subTest(inside=inside):
                 t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c", **inside)
                 t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],
@@ -304,6 +305,34 @@ class TerminalPictureTest(unittest.TestCase):
                 self.assertNotIn(b"\x1b_G", t.output)
                 self.assertNotIn(b"\x1b[16t", t.output)
                 self.assertIsNone(re.search(rb"\x1bP[0-9;]*q", t.show()))
+
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_inside_tmux_everything_goes_through_its_passthrough(self):
+        # Asked of the terminal outside tmux in tmux's own strings, escapes doubled; the image and
+        # its removal at the end likewise. Nothing bare that tmux would take for a title.
+        wrapped = b"\x1bPtmux;\x1b" + QUERY.replace(b"\x1b\\", b"\x1b\x1b\\") + b"\x1b\\"
+        for inside in ({"TMUX": "/tmp/tmux-0/default,1,0"}, {"TERM": "tmux-256color"}):
+            with self.subTest(inside=inside):
+                t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c",
+                        query=wrapped, **inside)
+                t.read_until(lambda o: b"m=0;" in o, "a kitty image")
+                os.write(t.master, b"x")
+                status, _ = t.finish()
+                self.assertEqual(status, 0)
+                self.assertIn(wrapped, t.output)
+                show = t.show()
+                bare = re.sub(rb"\x1bPtmux;.*?[^\x1b]\x1b\\", b"", show, flags=re.S)
+                self.assertNotIn(b"\x1b_G", bare)
+                self.assertIn(b"\x1bPtmux;\x1b\x1b_Ga=T", show)
+                self.assertIn(b"\x1bPtmux;\x1b\x1b_Ga=d", show)
+                # Unwrapped, the image is the exact frame, as outside tmux.
+                unwrapped = re.sub(rb"\x1bPtmux;(.*?[^\x1b])\x1b\\",
+                                   lambda m: m.group(1).replace(b"\x1b\x1b", b"\x1b"), show,
+                                   flags=re.S)
+                keys, rgb = kitty_images(unwrapped)[-1]
+                self.assertEqual((keys[b"s"], keys[b"v"]), (b"320", b"200"))
+                self.assertEqual(rgb, b"".join(b"\xff\xff\xff" if i == 15 else b"\x00\x00\x00"
+                                               for i in dots_frame()))
 
     @unittest.skipUnless(EXAMPLES, "EXAMPLES names the examples' folder")
     def test_the_mouse_driver_follows_the_terminals_mouse(self):

@@ -33,6 +33,7 @@
 #include "present/terminal/graphics_encoders.h"
 #include "present/terminal/terminal_out.h"
 #include "present/terminal/terminal_writer.h"
+#include "present/terminal/tmux_passthrough.h"
 
 namespace host {
 namespace {
@@ -82,14 +83,20 @@ constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
 // attributes, which every terminal answers, last.
 constexpr char graphics_query[] =
     "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[16t\033[14t\033[?2;1;0S\033[c";
-// Inside a multiplexer the kitty query is not sent: tmux takes an APC for the pane's title.
+// Inside screen the kitty query is not sent: an APC is a window title there.
 constexpr char multiplexed_query[] = "\033[16t\033[14t\033[c";
 
-// Whether the terminal is tmux's or screen's, which pass no graphics on as they come.
-bool inside_multiplexer() {
+enum class multiplexer { none, tmux, screen };
+
+// Whether the terminal is tmux's, which passes graphics on only in its own strings, or screen's,
+// which passes none (tmux's own TERM is a screen's unless TMUX says otherwise).
+multiplexer multiplexer_here() {
   const char* term = std::getenv("TERM");
-  return std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
-         (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0));
+  if (std::getenv("TMUX") != nullptr || (term && std::strncmp(term, "tmux", 4) == 0))
+    return multiplexer::tmux;
+  if (std::getenv("STY") != nullptr || (term && std::strncmp(term, "screen", 6) == 0))
+    return multiplexer::screen;
+  return multiplexer::none;
 }
 constexpr int64_t query_timeout_ns = 500'000'000;
 // At the virtual clock: how long a frame may take to go out before the next is dropped after all
@@ -182,7 +189,10 @@ class terminal_presenter final : public presenter {
     if (behind_ && terminal_screen_up() && writer_.finish(close_wait_ns))
       draw_frame(given_pixels_, given_colours_);
     if (drawing_ == terminal_kind::kitty && terminal_screen_up() && writer_.finish(close_wait_ns)) {
-      append_kitty_delete(writer_.next());
+      std::vector<char>& out = writer_.next();
+      out.clear();  // the last frame's bytes, sent already
+      append_kitty_delete(out);
+      if (through_tmux_) wrap_for_tmux(out, 0);
       writer_.send();
     }
     // A signal may have put the normal screen back while a frame was going out: the writer then
@@ -239,15 +249,21 @@ class terminal_presenter final : public presenter {
     drawing_ = asked_for == terminal_kind::automatic ? terminal_kind::blocks : asked_for;
     cell_from_system_ = is_tty_;
     if (asked_for == terminal_kind::blocks || !is_tty_) return;
-    // A multiplexer draws blocks unless a kind is asked for; asked for, the cell size is still
-    // asked, but never with the APC.
-    bool multiplexed = inside_multiplexer();
-    if (multiplexed && asked_for == terminal_kind::automatic) return;
-    const char* query = multiplexed ? multiplexed_query : graphics_query;
-    size_t query_length = multiplexed ? sizeof multiplexed_query - 1 : sizeof graphics_query - 1;
+    // Inside tmux everything is asked of the terminal outside it, through tmux (with
+    // allow-passthrough on; else nothing comes back and the picture is blocks). Inside screen
+    // blocks are drawn unless a kind is asked for; asked for, the cell size is still asked, but
+    // never with the APC.
+    multiplexer around = multiplexer_here();
+    through_tmux_ = around == multiplexer::tmux;
+    if (around == multiplexer::screen && asked_for == terminal_kind::automatic) return;
+    std::vector<char> query(graphics_query, graphics_query + sizeof graphics_query - 1);
+    if (around == multiplexer::screen)
+      query.assign(multiplexed_query, multiplexed_query + sizeof multiplexed_query - 1);
+    if (through_tmux_) wrap_for_tmux(query, 0);
     bool kitty = false, sixel = false, cell_known = false;
     int text_width = 0, text_height = 0, area_width = 0, area_height = 0;
-    for (const terminal_event& e : terminal_ask(query, query_length, 'c', query_timeout_ns)) {
+    for (const terminal_event& e :
+         terminal_ask(query.data(), query.size(), 'c', query_timeout_ns)) {
       std::vector<std::string> f = fields(e.reply_text);
       if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
       if (e.reply_kind == 'c' && std::find(f.begin() + 1, f.end(), attribute_sixel) != f.end())
@@ -263,8 +279,9 @@ class terminal_presenter final : public presenter {
         area_height = std::atoi(f[3].c_str());
       }
     }
-    cell_measured_ = cell_known || take_cell_of_area(text_width, text_height) ||
-                     take_cell_of_area(area_width, area_height);
+    // The areas the terminal outside tmux gives are its window's, not the pane's.
+    cell_measured_ = cell_known || (!through_tmux_ && (take_cell_of_area(text_width, text_height) ||
+                                                       take_cell_of_area(area_width, area_height)));
     cell_from_system_ = !cell_measured_;
     if (asked_for == terminal_kind::automatic)
       drawing_ = kitty   ? terminal_kind::kitty
@@ -354,11 +371,13 @@ class terminal_presenter final : public presenter {
     std::copy(colours, colours + 256, last_colours_);
     out_ = &out;
     cursor_row_ = cursor_column_ = -1;
-    move_to(top_ + 1, left_ + 1);
+    move_to(top_ + 1, left_ + 1);  // tmux's cursor, which the terminal outside follows
+    size_t image = out.size();
     if (drawing_ == terminal_kind::sixel)
       append_sixel(pixels, colours, scale_, out);
     else
       append_kitty(pixels, colours, width_, cell_rows_, out);
+    if (through_tmux_) wrap_for_tmux(out, image);
   }
 
   // Rows are visited from where the last frame ran out of room, so none waits for ever.
@@ -455,6 +474,7 @@ class terminal_presenter final : public presenter {
   }
 
   bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
+  bool through_tmux_ = false;      // images go out in tmux's passthrough strings
   bool cell_from_system_ = false;  // the cell follows the window size's pixel fields
   bool cell_measured_ = false;     // the cell's size is the terminal's, not assumed
   terminal_kind drawing_ = terminal_kind::blocks;
