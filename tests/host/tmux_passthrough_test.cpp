@@ -17,8 +17,8 @@ struct wrap_case {
 
 TEST(TmuxPassthrough, wraps_each_string_with_its_escapes_doubled) {
   const wrap_case cases[] = {
-      {"a query: one string, then the requests that follow it", "",
-       "", "\033_Gi=31;AAAA\033\\\033[16t\033[c",
+      {"a query: one string, then the requests that follow it", "", "",
+       "\033_Gi=31;AAAA\033\\\033[16t\033[c",
        "\033Ptmux;\033\033_Gi=31;AAAA\033\033\\\033\\\033Ptmux;\033\033[16t\033\033[c\033\\"},
       {"kitty's chunks one by one, what came before kept", "\033[5;10H", "\033[5;10H",
        "\033_Gm=1;AB\033\\\033_Gm=0;CD\033\\",

@@ -334,6 +334,17 @@ class TerminalPictureTest(unittest.TestCase):
                 self.assertEqual(rgb, b"".join(b"\xff\xff\xff" if i == 15 else b"\x00\x00\x00"
                                                for i in dots_frame()))
 
+    @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
+    def test_a_sixel_terminal_behind_tmux_gets_blocks(self):
+        wrapped = b"\x1bPtmux;\x1b" + QUERY.replace(b"\x1b\\", b"\x1b\x1b\\") + b"\x1b\\"
+        t = Pty(DOTS, 80, 24, answer=b"\x1b[?62;4;22c", query=wrapped, TMUX="/tmp/tmux-0/x,1,0")
+        t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],
+                     "block cells")
+        os.write(t.master, b"x")
+        status, _ = t.finish()
+        self.assertEqual(status, 0)
+        self.assertIsNone(re.search(rb"\x1bP[0-9;]*q", t.show()))
+
     @unittest.skipUnless(EXAMPLES, "EXAMPLES names the examples' folder")
     def test_the_mouse_driver_follows_the_terminals_mouse(self):
         with tempfile.TemporaryDirectory() as tmp:

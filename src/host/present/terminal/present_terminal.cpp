@@ -283,10 +283,13 @@ class terminal_presenter final : public presenter {
     cell_measured_ = cell_known || (!through_tmux_ && (take_cell_of_area(text_width, text_height) ||
                                                        take_cell_of_area(area_width, area_height)));
     cell_from_system_ = !cell_measured_;
+    // Not sixel through tmux: tmux does not put the outer terminal's cursor where its pane's is
+    // before a passthrough string, and a sixel image that starts elsewhere scrolls the screen
+    // under tmux. A kitty image, which moves no cursor, is placed again by the next frame.
     if (asked_for == terminal_kind::automatic)
-      drawing_ = kitty   ? terminal_kind::kitty
-                 : sixel ? terminal_kind::sixel
-                         : terminal_kind::blocks;
+      drawing_ = kitty                     ? terminal_kind::kitty
+                 : sixel && !through_tmux_ ? terminal_kind::sixel
+                                           : terminal_kind::blocks;
   }
 
   // Asked every frame: one system call, and a resize shows at the next frame without a signal
