@@ -185,3 +185,20 @@ def run_tests():
     """unittest's main; QUORVEL_TESTS names tests to run alone (blank-separated: a class, or
     Class.test_name), for ctest, which passes a test no arguments of its own."""
     unittest.main(argv=sys.argv + os.environ.get("QUORVEL_TESTS", "").split())
+
+
+class XvfbTest(unittest.TestCase):
+    """Tests that share one X server, and run X clients on it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb, cls.display = start_xvfb()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.xvfb.terminate()
+        cls.xvfb.wait()
+
+    def x(self, *args):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(args, env=env, capture_output=True, timeout=20)

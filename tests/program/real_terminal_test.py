@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, environment, run_tests, start_xvfb
+from common import SCROLLER, XvfbTest, environment, run_tests
 
 FAREWELL = b"see you on planet quorvel"
 # At 70 frames a second, photographs over this long see 100 frames.
@@ -85,20 +85,7 @@ class Photo:
 
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("script"),
                      "needs Xvfb, xdotool and script")
-class RealTerminal(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb, cls.display = start_xvfb()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
-
-    def x(self, *args):
-        return subprocess.run(args, env=dict(os.environ, DISPLAY=self.display), capture_output=True,
-                              timeout=20)
-
+class RealTerminal(XvfbTest):
     def shot(self, wid, tmp):
         path = os.path.join(tmp, "shot.png")
         if os.environ.get("KEEP_SHOTS"):

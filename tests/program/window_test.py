@@ -10,30 +10,13 @@ import tempfile
 import time
 import unittest
 
-from common import GOLDEN, SCROLLER, environment, no_window, run_tests, start_xvfb
+from common import GOLDEN, SCROLLER, XvfbTest, environment, no_window, run_tests, start_xvfb
 
 EXAMPLES = os.environ.get("EXAMPLES", "")
 
 SKIP = 77  # ctest's skip code, for machines without Xvfb and xdotool
 
 NEEDED = ("Xvfb", "xdotool", "import", "convert")
-
-
-class XvfbTest(unittest.TestCase):
-    """Tests that share one X server, and run X clients on it."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.xvfb, cls.display = start_xvfb()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.xvfb.terminate()
-        cls.xvfb.wait()
-
-    def x(self, *args):
-        env = dict(os.environ, DISPLAY=self.display)
-        return subprocess.run(args, env=env, capture_output=True, timeout=20)
 
 
 class WindowTest(XvfbTest):
