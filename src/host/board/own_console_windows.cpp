@@ -23,6 +23,14 @@ HANDLE open_console(const wchar_t* name) {
                      nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+// Whether the standard stream writes to a console: a program whose output goes to a pipe or a
+// file (an IDE's, a service's, with a console made for it unseen) has nothing to show there.
+bool writes_to_console(DWORD which) {
+  DWORD mode = 0;
+  HANDLE h = GetStdHandle(which);
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode);
+}
+
 // Registered as the program starts, so that its end holds the console whatever way it returns.
 const bool held_at_exit = std::atexit(hold_own_console) == 0;
 
@@ -35,6 +43,7 @@ void hold_own_console() {
   // Two places: the list tells "this program alone" from "more than one" without its length.
   DWORD processes[2];
   if (GetConsoleProcessList(processes, 2) != 1) return;
+  if (!writes_to_console(STD_OUTPUT_HANDLE) && !writes_to_console(STD_ERROR_HANDLE)) return;
   // The console's own input and screen, whatever the standard streams were sent to.
   HANDLE in = open_console(L"CONIN$"), out = open_console(L"CONOUT$");
   if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) {
