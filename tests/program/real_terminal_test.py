@@ -55,32 +55,27 @@ class Photo:
         """Lit lines a pixel or two thin with dark on both sides, across or down: what a glyph
         leaves past its cell. The picture's quadrants are half a cell at least."""
         left, top, right, bottom = box
-        found = []
-        for x in range(left, right + 1):
-            y = top + 3
-            while y < bottom - 3:
-                if not self.lit(x, y):
-                    y += 1
-                    continue
-                start = y
-                while y < bottom - 3 and self.lit(x, y):
-                    y += 1
-                if y - start <= 2 and not any(self.lit(x, v) for v in range(start - 3, start)) \
-                        and not any(self.lit(x, v) for v in range(y, y + 3)):
-                    found.append((x, start))
-        for y in range(top, bottom + 1):
-            x = left + 3
-            while x < right - 3:
-                if not self.lit(x, y):
-                    x += 1
-                    continue
-                start = x
-                while x < right - 3 and self.lit(x, y):
-                    x += 1
-                if x - start <= 1 and not any(self.lit(v, y) for v in range(start - 3, start)) \
-                        and not any(self.lit(v, y) for v in range(x, x + 3)):
-                    found.append((start, y))
+        found = [(x, y) for x in range(left, right + 1)
+                 for y in thin_runs([self.lit(x, v) for v in range(top, bottom)], 2, top)]
+        found += [(x, y) for y in range(top, bottom + 1)
+                  for x in thin_runs([self.lit(v, y) for v in range(left, right)], 1, left)]
         return found
+
+
+def thin_runs(lit, most, offset):
+    """Where runs of at most `most` lit places begin, with three unlit places on either side,
+    away from both ends of `lit`; counted from `offset`."""
+    starts, at = [], 3
+    while at < len(lit) - 3:
+        if not lit[at]:
+            at += 1
+            continue
+        start = at
+        while at < len(lit) - 3 and lit[at]:
+            at += 1
+        if at - start <= most and not any(lit[start - 3:start]) and not any(lit[at:at + 3]):
+            starts.append(offset + start)
+    return starts
 
 
 @unittest.skipUnless(shutil.which("Xvfb") and shutil.which("xdotool") and shutil.which("script"),
@@ -88,8 +83,6 @@ class Photo:
 class RealTerminal(XvfbTest):
     def shot(self, wid, tmp):
         path = os.path.join(tmp, "shot.png")
-        if os.environ.get("KEEP_SHOTS"):
-            path = os.path.join(os.environ["KEEP_SHOTS"], "shot-%d.png" % time.monotonic_ns())
         self.assertEqual(self.x("import", "-window", wid, path).returncode, 0)
         return Photo(path)
 

@@ -21,6 +21,8 @@ PLACES = [(0, 0), (319, 199), (160, 100), (37, 11), (301, 57), (5, 190), (250, 1
 ALTERNATE = b"\x1b[?1049h"
 NORMAL = b"\x1b[?1049l"
 QUERY = b"\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+# The same, as it goes to the terminal outside tmux: in tmux's passthrough, escapes doubled.
+WRAPPED_QUERY = b"\x1bPtmux;\x1b" + QUERY.replace(b"\x1b\\", b"\x1b\x1b\\") + b"\x1b\\"
 FULL_BLOCK = "\u2588"
 TOKEN = re.compile(rb"\x1b\[([0-9;?]*)([A-Za-z])|\x1b_(.*?)\x1b\\|\x1bP(.*?)\x1b\\|\x1b.|"
                    rb"[\x00-\x7f]|[\xc0-\xff][\x80-\xbf]*", re.S)
@@ -310,16 +312,15 @@ class TerminalPictureTest(unittest.TestCase):
     def test_inside_tmux_everything_goes_through_its_passthrough(self):
         # Asked of the terminal outside tmux in tmux's own strings, escapes doubled; the image and
         # its removal at the end likewise. Nothing bare that tmux would take for a title.
-        wrapped = b"\x1bPtmux;\x1b" + QUERY.replace(b"\x1b\\", b"\x1b\x1b\\") + b"\x1b\\"
         for inside in ({"TMUX": "/tmp/tmux-0/default,1,0"}, {"TERM": "tmux-256color"}):
             with self.subTest(inside=inside):
                 t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c",
-                        query=wrapped, **inside)
+                        query=WRAPPED_QUERY, **inside)
                 t.read_until(lambda o: b"m=0;" in o, "a kitty image")
                 os.write(t.master, b"x")
                 status, _ = t.finish()
                 self.assertEqual(status, 0)
-                self.assertIn(wrapped, t.output)
+                self.assertIn(WRAPPED_QUERY, t.output)
                 show = t.show()
                 bare = re.sub(rb"\x1bPtmux;.*?[^\x1b]\x1b\\", b"", show, flags=re.S)
                 self.assertNotIn(b"\x1b_G", bare)
@@ -336,8 +337,7 @@ class TerminalPictureTest(unittest.TestCase):
 
     @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
     def test_a_sixel_terminal_behind_tmux_gets_blocks(self):
-        wrapped = b"\x1bPtmux;\x1b" + QUERY.replace(b"\x1b\\", b"\x1b\x1b\\") + b"\x1b\\"
-        t = Pty(DOTS, 80, 24, answer=b"\x1b[?62;4;22c", query=wrapped, TMUX="/tmp/tmux-0/x,1,0")
+        t = Pty(DOTS, 80, 24, answer=b"\x1b[?62;4;22c", query=WRAPPED_QUERY, TMUX="/tmp/tmux-0/x,1,0")
         t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],
                      "block cells")
         os.write(t.master, b"x")

@@ -329,6 +329,11 @@ class Window(unittest.TestCase):
                 return True
         return False
 
+    def wait_for_end(self, exe, seconds=10):
+        end = time.time() + seconds
+        while self.running(exe) and time.time() < end:
+            time.sleep(0.1)
+
     def window_named(self, pattern, proc_name):
         for _ in range(300):
             ids = self.x("xdotool", "search", "--onlyvisible", "--name", pattern).stdout.split()
@@ -373,10 +378,7 @@ class Window(unittest.TestCase):
             time.sleep(1.0)
             self.assertTrue(self.running(EXE))
             self.x("xdotool", "key", "--window", console, "space")
-            for _ in range(100):
-                if not self.running(EXE):
-                    break
-                time.sleep(0.1)
+            self.wait_for_end(EXE)
             self.assertFalse(self.running(EXE), "a key in the console did not end the program")
 
     def test_a_tools_usage_waits_in_a_console_of_its_own_and_not_in_a_shells(self):
@@ -388,18 +390,12 @@ class Window(unittest.TestCase):
             self.assertTrue(self.running(exe), "the usage's console closed at once")
             self.x("xdotool", "windowfocus", "--sync", console)
             self.x("xdotool", "key", "--window", console, "Return")
-            for _ in range(100):
-                if not self.running(exe):
-                    break
-                time.sleep(0.1)
+            self.wait_for_end(exe)
             self.assertFalse(self.running(exe))
             # In cmd's console the program is one of two, and ends as it always has.
             self.start_as_explorer_does("cmd.exe", tmp, "/k", "Z:" + exe.replace("/", "\\"))
             time.sleep(1.0)
-            for _ in range(100):
-                if not self.running(exe):
-                    break
-                time.sleep(0.1)
+            self.wait_for_end(exe)
             self.assertFalse(self.running(exe), "the usage waited in cmd's console")
 
 

@@ -32,13 +32,13 @@ bool writes_to_console(DWORD which) {
 }
 
 // Registered as the program starts, so that its end holds the console whatever way it returns.
-const bool held_at_exit = std::atexit(hold_own_console) == 0;
+[[maybe_unused]] const bool held_at_exit = std::atexit(hold_own_console) == 0;
 
 }  // namespace
 
 void hold_own_console() {
   static bool held = false;
-  if (held || !held_at_exit) return;
+  if (held) return;
   held = true;
   // Two places: the list tells "this program alone" from "more than one" without its length.
   DWORD processes[2];

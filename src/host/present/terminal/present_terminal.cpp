@@ -190,7 +190,6 @@ class terminal_presenter final : public presenter {
       draw_frame(given_pixels_, given_colours_);
     if (drawing_ == terminal_kind::kitty && terminal_screen_up() && writer_.finish(close_wait_ns)) {
       std::vector<char>& out = writer_.next();
-      out.clear();  // the last frame's bytes, sent already
       append_kitty_delete(out);
       if (through_tmux_) wrap_for_tmux(out, 0);
       writer_.send();
@@ -226,19 +225,10 @@ class terminal_presenter final : public presenter {
     return true;
   }
 
-  // A cell from an area of w x h pixels over the terminal's cells, rounded down, so that an image
+  // A cell from an area of w x h pixels over columns x rows cells, rounded down, so that an image
   // never runs past the area.
-  bool take_cell_of_area(int w, int h) {
-    int columns, rows;
-    return w > 0 && h > 0 && stdout_terminal_size(columns, rows) && columns > 0 && rows > 0 &&
-           take_cell(w / columns, h / rows);
-  }
-
-  // The window size's pixel fields, which follow a resize or a new font; read again at each
-  // layout where nothing better was answered.
-  bool take_system_cell() {
-    int w, h;
-    return stdout_terminal_pixels(w, h) && take_cell_of_area(w, h);
+  bool take_cell_of_area(int w, int h, int columns, int rows) {
+    return w > 0 && h > 0 && columns > 0 && rows > 0 && take_cell(w / columns, h / rows);
   }
 
   // What to draw with: as asked, or what the terminal answers it can do; and its cell size, from
@@ -256,9 +246,8 @@ class terminal_presenter final : public presenter {
     multiplexer around = multiplexer_here();
     through_tmux_ = around == multiplexer::tmux;
     if (around == multiplexer::screen && asked_for == terminal_kind::automatic) return;
-    std::vector<char> query(graphics_query, graphics_query + sizeof graphics_query - 1);
-    if (around == multiplexer::screen)
-      query.assign(multiplexed_query, multiplexed_query + sizeof multiplexed_query - 1);
+    const char* asked = around == multiplexer::screen ? multiplexed_query : graphics_query;
+    std::vector<char> query(asked, asked + std::strlen(asked));
     if (through_tmux_) wrap_for_tmux(query, 0);
     bool kitty = false, sixel = false, cell_known = false;
     int text_width = 0, text_height = 0, area_width = 0, area_height = 0;
@@ -280,8 +269,11 @@ class terminal_presenter final : public presenter {
       }
     }
     // The areas the terminal outside tmux gives are its window's, not the pane's.
-    cell_measured_ = cell_known || (!through_tmux_ && (take_cell_of_area(text_width, text_height) ||
-                                                       take_cell_of_area(area_width, area_height)));
+    int columns = 0, rows = 0;
+    stdout_terminal_size(columns, rows);
+    cell_measured_ = cell_known || (!through_tmux_ &&
+                                    (take_cell_of_area(text_width, text_height, columns, rows) ||
+                                     take_cell_of_area(area_width, area_height, columns, rows)));
     cell_from_system_ = !cell_measured_;
     // Not sixel through tmux: tmux does not put the outer terminal's cursor where its pane's is
     // before a passthrough string, and a sixel image that starts elsewhere scrolls the screen
@@ -308,7 +300,12 @@ class terminal_presenter final : public presenter {
   void layout(int columns, int rows) {
     columns_ = columns;
     rows_ = rows;
-    if (cell_from_system_) cell_measured_ = take_system_cell();
+    // The window size's pixel fields follow a resize or a new font: read again at each layout
+    // where nothing better was answered.
+    int pixel_width, pixel_height;
+    if (cell_from_system_)
+      cell_measured_ = stdout_terminal_pixels(pixel_width, pixel_height) &&
+                       take_cell_of_area(pixel_width, pixel_height, columns, rows);
     if (drawing_ == terminal_kind::blocks)
       layout_cells(columns, rows);
     else
