@@ -6,6 +6,9 @@
 # scripts/web.sh --test and scripts/windows.sh --test:
 #   bench/figures.sh [BUILD_DIR [BUILD_WEB_DIR [WINDOWS_BUILD_DIR]]]
 set -eu
+# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
+[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
+  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
 cd "$(dirname "$0")/.."
 build=${1:-build}
 build_web=${2:-build-web}

@@ -7,6 +7,9 @@
 #   bench/storms.sh [BUILD_DIR]
 # Goals: 701 of 701 frames and a worst interval under 20 ms in both; no retrace missed.
 set -eu
+# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
+[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
+  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
 # --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
 if [ "${1:-}" = "--markdown" ]; then
   shift

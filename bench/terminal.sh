@@ -5,6 +5,9 @@
 # Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key) in a
 # pseudo-terminal of the given size whose output is read and thrown away.
 set -eu
+# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
+[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
+  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
 # --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
 if [ "${1:-}" = "--markdown" ]; then
   shift

@@ -7,6 +7,9 @@
 # retrace) and the display's frames sent of those presented.
 #   bench/terminal_slow.sh [BUILD_DIR] [RATE]
 set -eu
+# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
+[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
+  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
 build=$(cd "${1:-build}" && pwd)
 rate=${2:-1000000}
 program=$build/bench/palette_cycle

@@ -11,6 +11,9 @@
 # frame; the CRT look at most 1.3 x the sharp; the virtual clock at least a third of native's
 # passes.
 set -eu
+# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
+[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
+  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
 # --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
 if [ "${1:-}" = "--markdown" ]; then
   shift

@@ -10,6 +10,9 @@
 # the CPU of the X server and of Wine's server beside it: the bench's own, by their PIDs (an X
 # server on a display it finds free, a Wine server of its own prefix), never another program's.
 set -eu
+# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
+[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
+  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
 # --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
 if [ "${1:-}" = "--markdown" ]; then
   shift

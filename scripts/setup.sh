@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev libgif-dev zlib1g-dev libstb-dev"
 packages="$packages libavformat-dev libavcodec-dev libavutil-dev"  # video recording
 if [ "${1:-}" = "--tests" ]; then
-  packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils tmux xterm kitty"
+  packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils x11-apps tmux xterm kitty"
+  # dbus-launch, so that a run of the window with no session bus would show a bus it launched
+  packages="$packages dbus-x11"
   packages="$packages libgl1-mesa-dri"  # Mesa's software OpenGL, for the window's GPU way under Xvfb
   packages="$packages clang libclang-rt-14-dev valgrind"  # sanitizer, fuzzer and memcheck runs
   packages="$packages ffmpeg chromium chromium-driver python3-selenium"  # videos checked, played

@@ -25,7 +25,7 @@ esac
 [ -f build/CMakeCache.txt ] || scripts/setup.sh
 
 packages="g++-mingw-w64-x86-64-posix libstb-dev"
-[ "$mode" = "--test" ] && packages="$packages wine wine64 libgtest-dev python3 xvfb xdotool imagemagick"
+[ "$mode" = "--test" ] && packages="$packages wine wine64 libgtest-dev python3 xvfb xdotool imagemagick x11-utils x11-apps"
 # shellcheck disable=SC2086
 scripts/install.sh $packages
 

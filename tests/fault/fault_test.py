@@ -22,10 +22,15 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
-from common import DUMP_BYTES, SCROLLER, environment, start_xvfb, run_tests  # noqa: E402
+from common import (DUMP_BYTES, SCROLLER, environment, helper_environment, start_xvfb,  # noqa: E402
+                    run_tests)
 
 SAVEPART_FULL = os.environ["SAVEPART_FULL"]
 SANITIZED = os.environ.get("SANITIZED") == "1"
+# ThreadSanitizer holds a signal back until its thread reaches a call it intercepts as blocking; a
+# write blocked on a stopped terminal is none, so there the signal would wait for ever.
+THREAD_SANITIZED = os.environ.get("THREAD_SANITIZED") == "1"
+HELD_BACK = "ThreadSanitizer holds signals back during a blocked write"
 PICCONV = os.environ.get("PICCONV")  # empty where the tools are not built
 
 PROMPT = b"press enter to start....!"
@@ -70,6 +75,21 @@ def blocked_writing_stdout(pid):
     except OSError:
         return None
     return len(fields) > 1 and fields[0] == "1" and int(fields[1], 16) == 1
+
+
+def processes_on_display(display):
+    """[(pid, command)] of the processes whose environment names the X display `display`."""
+    found, wanted = [], b"DISPLAY=" + display.encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if wanted not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                found.append((pid, f.read().replace(b"\0", b" ").decode(errors="replace").strip()))
+        except OSError:  # gone meanwhile, or not ours to read
+            pass
+    return found
 
 
 def stty_g(fd):
@@ -441,6 +461,7 @@ class FaultTest(unittest.TestCase):
                 self.check("SIGTSTP, SIGCONT (%s)" % display, "prompt, show", run, 0)
                 self.assertIn(FAREWELL, run.output)
 
+    @unittest.skipIf(THREAD_SANITIZED, HELD_BACK)
     def test_a_stop_while_the_terminal_takes_no_output(self):
         """SIGTSTP while the terminal's output is stopped (Ctrl-S), with the show drawn on it: the
         restore waits for the terminal no longer than the ways out do, the program stops with the
@@ -645,6 +666,7 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(proc.returncode, 0, err)
         self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
 
+    @unittest.skipIf(THREAD_SANITIZED, HELD_BACK)
     def test_signals_while_the_way_out_is_blocked(self):
         """The terminal's output stopped, or a pipe nobody reads, while the terminal display is
         up: the first signal ends the program within the grace time, a second one at once."""
@@ -721,7 +743,7 @@ class FaultTest(unittest.TestCase):
             ids = b""
             for _ in range(50):
                 ids = subprocess.run(["xdotool", "search", "--name", "quorvel"], capture_output=True,
-                                     env=dict(os.environ, DISPLAY=display)).stdout.split()
+                                     env=helper_environment(DISPLAY=display)).stdout.split()
                 if ids:
                     break
                 time.sleep(0.1)
@@ -799,6 +821,26 @@ class FaultTest(unittest.TestCase):
                               INTRO_KEYS="enter@0 x@30")
             run = Run(argv=["sh", "-c", 'exec "$0" >&-', SCROLLER], env=env)
             self.check("stdout closed, window", "show", run, 0, timeout=60)
+        finally:
+            xvfb.kill()
+            xvfb.wait()
+
+    def test_a_window_with_no_session_bus_launches_none(self):
+        """With no session bus named (CI, ssh, a cron job) SDL's start would have libdbus launch one
+        for the X display (dbus-launch --autolaunch): a daemon in a session of its own, which
+        outlives the program for as long as the display lives. After the run, no process but the
+        X server has the display in its environment."""
+        self.assertIsNotNone(shutil.which("dbus-launch"),
+                             "no dbus-launch, which scripts/setup.sh --tests installs (dbus-x11)")
+        xvfb, display = start_xvfb()
+        try:
+            env = environment(INTRO_DISPLAY="window", DISPLAY=display, INTRO_CLOCK="virtual",
+                              INTRO_KEYS="enter@0 x@30")
+            env.pop("XDG_RUNTIME_DIR", None)
+            run = Run(env=env)
+            self.check("a window, no session bus", "show", run, 0, timeout=60)
+            left = [" ".join(p) for p in processes_on_display(display) if p[0] != str(xvfb.pid)]
+            self.assertEqual(left, [], "left running with the program's display")
         finally:
             xvfb.kill()
             xvfb.wait()
@@ -1060,7 +1102,7 @@ class FaultTest(unittest.TestCase):
                 while run.proc.poll() is None and not geometry:
                     found = subprocess.run(["xdotool", "search", "--name", "^quorvel$",
                                             "getwindowgeometry"], capture_output=True,
-                                           env=dict(os.environ, DISPLAY=display)).stdout.decode()
+                                           env=helper_environment(DISPLAY=display)).stdout.decode()
                     geometry = re.search(r"Geometry: (\d+)x(\d+)", found)
                     run.read_available(0.05)
                 png = lambda data: None if data.startswith(b"\x89PNG") else "not a PNG"

@@ -8,8 +8,8 @@ import tempfile
 import time
 import unittest
 
-from common import (SCROLLER, dump_rgb, environment, first_difference, no_window, run,
-                    run_tests, scripted_show, start_xvfb)
+from common import (SCROLLER, dump_rgb, environment, first_difference, helper_environment,
+                    no_window, run, run_tests, scripted_show, start_xvfb)
 
 GIFDUMP = os.environ["GIFDUMP"]
 
@@ -154,7 +154,7 @@ class WindowScreenshot(unittest.TestCase):
         xvfb, display = start_xvfb()
         self.addCleanup(xvfb.wait)
         self.addCleanup(xvfb.terminate)
-        x = lambda *args: subprocess.run(args, env=dict(os.environ, DISPLAY=display),
+        x = lambda *args: subprocess.run(args, env=helper_environment(DISPLAY=display),
                                          capture_output=True, timeout=20)
         with tempfile.TemporaryDirectory() as tmp:
             env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="1",

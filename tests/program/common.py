@@ -19,15 +19,31 @@ GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden"
 DUMP_BYTES = 65536 + 768
 
 
+# What the programs a test starts keep of the environment the tests run in: where programs and
+# the home are, who runs them, and what the test scripts set for the sanitizers, SDL and Wine.
+# Nothing else of the caller's shell reaches them (its INTRO_*, a multiplexer's TMUX or STY,
+# COLORTERM, the locale, a session bus), so a run is the same from any shell on any machine.
+KEPT = ("PATH", "HOME", "USER", "LOGNAME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS",
+        "TSAN_OPTIONS", "SDL_FRAMEBUFFER_ACCELERATION", "WINEPREFIX", "WINEDEBUG")
+# A session bus address that refuses at once (no transport of libdbus's): a helper such as a
+# terminal or a browser neither finds the caller's bus nor launches one for the test's X display.
+NO_SESSION_BUS = "disabled:"
+
+
+def helper_environment(**settings):
+    """The environment of a program that serves a test (an X client, a terminal, a browser)."""
+    env = {k: os.environ[k] for k in KEPT if k in os.environ}
+    env.update(LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color",
+               DBUS_SESSION_BUS_ADDRESS=NO_SESSION_BUS)
+    env.update(settings)
+    return env
+
+
 def environment(**settings):
-    """The environment of a run: no INTRO_* of the caller's, headless unless asked otherwise."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith("INTRO_")}
-    # Run in tmux or screen, the tests still speak to a plain terminal unless they say otherwise.
-    for multiplexer in ("TMUX", "STY"):
-        env.pop(multiplexer, None)
-    if env.get("TERM", "").startswith(("screen", "tmux")):
-        env["TERM"] = "xterm-256color"
-    env.setdefault("INTRO_DISPLAY", "headless")
+    """The environment of a run of the program: headless unless asked otherwise, and with no session
+    bus named, as in CI or over ssh, where the window itself must not launch one."""
+    env = helper_environment(INTRO_DISPLAY="headless")
+    del env["DBUS_SESSION_BUS_ADDRESS"]
     env.update(settings)
     return env
 
@@ -200,5 +216,31 @@ class XvfbTest(unittest.TestCase):
         cls.xvfb.wait()
 
     def x(self, *args):
-        env = dict(os.environ, DISPLAY=self.display)
-        return subprocess.run(args, env=env, capture_output=True, timeout=20)
+        return subprocess.run(args, env=helper_environment(DISPLAY=self.display),
+                              capture_output=True, timeout=20)
+
+    def photograph(self, window, path):
+        """The window's picture as the X server has it, in the PNG file `path`."""
+        why = photograph(self.display, window, path)
+        self.assertIsNone(why, "no photograph of window %s: %s" % (window, why))
+
+
+def photograph(display, window, path, tries=3):
+    """Photographs an X window, without its border, into the PNG file `path`, from the X server
+    alone (xwd): the window's client is never asked, so a busy or stopped program, or a terminal
+    that takes its time, cannot hold the photograph up. One that does not come within its time is
+    taken again, never the program run again. None, or what went wrong."""
+    env = helper_environment(DISPLAY=display)
+    why = None
+    for _ in range(tries):
+        try:
+            picture = subprocess.run(["xwd", "-id", str(window), "-nobdrs", "-silent"], env=env,
+                                     capture_output=True, timeout=10, check=True).stdout
+            subprocess.run(["convert", "xwd:-", path], input=picture, env=env, capture_output=True,
+                           timeout=20, check=True)
+            return None
+        except subprocess.TimeoutExpired as e:
+            why = "%s took more than %d s" % (e.cmd[0], e.timeout)
+        except subprocess.CalledProcessError as e:  # no such window, say: taken again, the same
+            return "%s: status %d, %r" % (e.cmd[0], e.returncode, e.stderr[-300:])
+    return why

@@ -3,6 +3,7 @@
 defaults otherwise) the sixel picture inside the window, centred, 4:3, at two sizes, and the block
 picture without streaks; in kitty the picture through its graphics protocol. In each, the terminal's
 modes are as they were afterwards and the farewell follows the key that ends the show."""
+import itertools
 import os
 import shutil
 import subprocess
@@ -10,11 +11,12 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, XvfbTest, environment, run_tests
+from common import SCROLLER, XvfbTest, helper_environment, run_tests
 
 FAREWELL = b"see you on planet quorvel"
 # At 70 frames a second, photographs over this long see 100 frames.
 HUNDRED_FRAMES_S = 1.5
+STARTS = itertools.count()  # the terminals started, for their windows' names
 
 
 def rgb_of(path):
@@ -83,7 +85,7 @@ def thin_runs(lit, most, offset):
 class RealTerminal(XvfbTest):
     def shot(self, wid, tmp):
         path = os.path.join(tmp, "shot.png")
-        self.assertEqual(self.x("import", "-window", wid, path).returncode, 0)
+        self.photograph(wid, path)
         return Photo(path)
 
     def start(self, command, tmp, find, below=0, **settings):
@@ -94,14 +96,14 @@ class RealTerminal(XvfbTest):
         inner = ('stty -g > before; INTRO_DISPLAY=terminal "%s"; stty -g > after' % SCROLLER)
         shell = "script -q -c '%s' log; touch done; sleep 30" % inner
         terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
-                                    env=environment(DISPLAY=self.display, **settings),
+                                    env=helper_environment(DISPLAY=self.display, **settings),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(terminal.wait)
         self.addCleanup(terminal.kill)
         self.terminal = terminal
         wid = None
         for _ in range(200):
-            ids = self.x("xdotool", "search", *find).stdout.split()
+            ids = self.x("xdotool", "search", "--onlyvisible", *find).stdout.split()
             if ids:
                 wid = ids[0].decode()
                 break
@@ -154,7 +156,7 @@ class RealTerminal(XvfbTest):
 @unittest.skipUnless(shutil.which("xterm"), "needs xterm")
 class InXterm(RealTerminal):
     def xterm(self, geometry):
-        title = "quorvel-xterm-%d-%s" % (os.getpid(), geometry)
+        title = "quorvel-xterm-%d-%d-%s" % (os.getpid(), next(STARTS), geometry)
         return ["xterm", "-ti", "vt340", "-geometry", geometry, "-T", title, "-e"], \
             ["--name", "^%s$" % title]
 
@@ -184,7 +186,8 @@ class InKitty(RealTerminal):
     def kitty(self):
         # kitty draws with OpenGL: Mesa's software rasteriser under Xvfb. Its own settings only,
         # on white, so that the show's black stands out.
-        name = "quorvel-kitty-%d" % os.getpid()
+        # A name of its own each time: the last test's window may not be gone from the X server yet.
+        name = "quorvel-kitty-%d-%d" % (os.getpid(), next(STARTS))
         return ["kitty", "--config", "NONE", "--class", name, "-o", "remember_window_size=no",
                 "-o", "initial_window_width=100c", "-o", "initial_window_height=30c", "-o",
                 "background=#ffffff", "-o", "foreground=#000000"], ["--class", "^%s$" % name]
@@ -206,7 +209,7 @@ class InKitty(RealTerminal):
 
             def tmux(*args):
                 return subprocess.run(["tmux", "-L", server, *args], capture_output=True,
-                                      text=True, timeout=20).stdout
+                                      text=True, timeout=20, env=helper_environment()).stdout
 
             self.addCleanup(tmux, "kill-server")
             command, find = self.kitty()

@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, Pty, environment, no_window, run_tests, start_xvfb
+from common import SCROLLER, Pty, environment, helper_environment, no_window, run_tests, start_xvfb
 
 EXAMPLES = os.environ.get("EXAMPLES", "")
 
@@ -77,7 +77,7 @@ class ReplayTest(unittest.TestCase):
         xvfb, display = start_xvfb()
         self.addCleanup(xvfb.wait)
         self.addCleanup(xvfb.terminate)
-        x = lambda *args: subprocess.run(args, env=dict(os.environ, DISPLAY=display),
+        x = lambda *args: subprocess.run(args, env=helper_environment(DISPLAY=display),
                                          capture_output=True, timeout=20)
         sketch = os.path.join(EXAMPLES, "mousesketch")
         env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="2",

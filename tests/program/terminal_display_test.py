@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, Pty, run_tests
+from common import SCROLLER, Pty, helper_environment, run_tests
 
 ALTERNATE = b"\x1b[?1049h"
 NORMAL = b"\x1b[?1049l"
@@ -133,7 +133,7 @@ class InTmux(unittest.TestCase):
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-L", self.server, "-f", "/dev/null", *args],
-                              capture_output=True, text=True, timeout=20)
+                              capture_output=True, text=True, timeout=20, env=helper_environment())
 
     def test_the_pane_title_stays_and_the_picture_is_blocks(self):
         self.server = "quorvel-test-%d" % os.getpid()

@@ -10,13 +10,14 @@ import tempfile
 import time
 import unittest
 
-from common import GOLDEN, SCROLLER, XvfbTest, environment, no_window, run_tests, start_xvfb
+from common import (GOLDEN, SCROLLER, XvfbTest, environment, helper_environment, no_window,
+                    run_tests, start_xvfb)
 
 EXAMPLES = os.environ.get("EXAMPLES", "")
 
 SKIP = 77  # ctest's skip code, for machines without Xvfb and xdotool
 
-NEEDED = ("Xvfb", "xdotool", "import", "convert")
+NEEDED = ("Xvfb", "xdotool", "xwd", "convert")
 
 
 class WindowTest(XvfbTest):
@@ -53,7 +54,7 @@ class WindowTest(XvfbTest):
             rows = range(96, 124)
             proc.send_signal(19)  # SIGSTOP
             time.sleep(0.2)
-            self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+            self.photograph(wid, shot)
             proc.send_signal(18)  # SIGCONT
             # Sample the 640 x 480 screenshot at the centre of every mode 13h pixel.
             self.assertEqual(subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
@@ -190,7 +191,7 @@ class SamePicture(XvfbTest):
             rgb, before = None, b""
             for _ in range(40):
                 time.sleep(0.5)
-                self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+                self.photograph(wid, shot)
                 rgb = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"],
                                      capture_output=True).stdout
                 if rgb == before and len(rgb) == w * h * 3:
@@ -270,7 +271,7 @@ class CrtScreenshot(unittest.TestCase):
         xvfb, display = start_xvfb("2880x2160")
         self.addCleanup(xvfb.wait)
         self.addCleanup(xvfb.terminate)
-        x = lambda *args: subprocess.run(args, env=dict(os.environ, DISPLAY=display),
+        x = lambda *args: subprocess.run(args, env=helper_environment(DISPLAY=display),
                                          capture_output=True, timeout=20)
         with tempfile.TemporaryDirectory() as tmp:
             pic = os.path.join(tmp, "grey.pic")

@@ -45,6 +45,9 @@ void* operator new(size_t n, const std::nothrow_t&) noexcept { return counted(n)
 void* operator new[](size_t n, const std::nothrow_t&) noexcept { return counted(n); }
 void* operator new(size_t n, std::align_val_t a) { return or_throw(counted(n, a)); }
 void* operator new[](size_t n, std::align_val_t a) { return or_throw(counted(n, a)); }
+// Every replacement above allocates with malloc, so free is the match. GCC's check, under
+// ThreadSanitizer's instrumentation, takes the free inside these for one of an operator new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }

@@ -21,7 +21,9 @@ WINE = os.environ.get("WINE", "wine")
 
 
 def environment(**settings):
-    return common.environment(WINEDEBUG="-all", **settings)
+    """The program's environment under Wine, which, not the program, would ask for a session bus."""
+    return common.environment(WINEDEBUG="-all", DBUS_SESSION_BUS_ADDRESS=common.NO_SESSION_BUS,
+                              **settings)
 
 
 def run_both(stdin=b"", **settings):
@@ -240,15 +242,19 @@ class Window(unittest.TestCase):
         # that started it, and the other tests run with none. It is made afresh once, then the
         # test waits for its server to have gone, so that the window's start begins the desktop.
         self.prefix = os.environ["WINDOW_WINEPREFIX"]
-        prefix_env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all")
+        prefix_env = common.helper_environment(WINEPREFIX=self.prefix, WINEDEBUG="-all")
         prefix_env.pop("DISPLAY", None)
         if not os.path.exists(os.path.join(self.prefix, "system.reg")):
             subprocess.run(["wineboot", "--init"], env=prefix_env, capture_output=True, timeout=300)
         subprocess.run(["wineserver", "-w"], env=prefix_env, timeout=120)
 
     def x(self, *args):
-        return subprocess.run(args, env=dict(os.environ, DISPLAY=self.display),
+        return subprocess.run(args, env=common.helper_environment(DISPLAY=self.display),
                               capture_output=True, timeout=30)
+
+    def photograph(self, wid, path):
+        why = common.photograph(self.display, wid, path)
+        self.assertIsNone(why, "no photograph of window %s: %s" % (wid, why))
 
     def wait_for_geometry(self, wid, size):
         for _ in range(50):
@@ -288,7 +294,7 @@ class Window(unittest.TestCase):
             # The header lines' ink (entry 33, cycling) shows in the picture's top half. The
             # entry is never black (red is 1 - blue, modulo 64): every pixel lit at all is ink or a
             # star, at whatever pass the photograph falls.
-            self.assertEqual(self.x("import", "-window", wid, shot).returncode, 0)
+            self.photograph(wid, shot)
             subprocess.run(["convert", shot, "-filter", "point", "-resize", "320x200!",
                             "-depth", "8", "rgb:" + sample], check=True)
             with open(sample, "rb") as f:

@@ -20,6 +20,7 @@
 #include "host/vga.h"
 #include "picture/fit.h"
 #include "present/presenter.h"
+#include "present/window/session_bus.h"
 #include "present/window/window_mouse.h"
 #include "present/window/window_picture.h"
 #include "present/window/window_screenshot.h"
@@ -365,6 +366,7 @@ bool window_display_available(std::string& why) {
   // With no X or Wayland display named, only a Linux console's DRM can show a window.
   if (!chosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+  keep_a_session_bus_from_launching();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
