@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,6 +6,7 @@
 #include <cstring>
 
 #include "dos/terminal.h"
+#include "machine/signal_thread.h"
 #include "machine/signals.h"
 #include "picture/output_file.h"
 
@@ -16,17 +16,6 @@ namespace {
 volatile sig_atomic_t first_signal = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t stopping = 0;  // in the stop handler, restoring the terminal
-pthread_t program_thread;
-volatile sig_atomic_t program_thread_known = 0;
-
-// A signal for the process is taken by any thread that does not block it: a worker's, or one that
-// a library started (FFmpeg's encoders, Mesa's rasteriser). Handed on to the program's thread, it
-// cuts the program's own sleep or read short, and the handlers' state stays that thread's alone.
-bool handed_to_the_program(int sig) {
-  if (!program_thread_known || pthread_equal(pthread_self(), program_thread)) return false;
-  pthread_kill(program_thread, sig);
-  return true;
-}
 
 void handle(int sig, void (*handler)(int), int flags) {
   struct sigaction sa;
@@ -47,7 +36,7 @@ void handle(int sig, void (*handler)(int), int flags) {
 }
 
 void on_ending_signal(int sig) {
-  if (handed_to_the_program(sig)) return;
+  if (handed_to_the_program_thread(sig)) return;
   if (first_signal != 0) {
     if (sig == SIGPIPE) return;  // the way out writing into the broken pipe once more
     die_now(first_signal);
@@ -60,13 +49,13 @@ void on_ending_signal(int sig) {
 }
 
 void on_alarm(int sig) {
-  if (handed_to_the_program(sig)) return;
+  if (handed_to_the_program_thread(sig)) return;
   if (first_signal != 0) die_now(first_signal);
   if (stopping) terminal_give_up_writes();  // the stop goes on without the terminal's screen
 }
 
 void on_stop(int sig) {
-  if (handed_to_the_program(sig)) return;
+  if (handed_to_the_program_thread(sig)) return;
   int saved_errno = errno;
   // The restore may block on a terminal whose output is stopped (Ctrl-S): no longer than the
   // other ways out wait for it.
@@ -82,7 +71,7 @@ void on_stop(int sig) {
 }
 
 void on_continue(int sig) {
-  if (!handed_to_the_program(sig)) continued = 1;
+  if (!handed_to_the_program_thread(sig)) continued = 1;
 }
 
 }  // namespace
@@ -98,8 +87,7 @@ void raise_default(int sig) {
 }
 
 void install_signal_handlers() {
-  program_thread = pthread_self();
-  program_thread_known = 1;
+  note_the_program_thread();
   // No SA_RESTART: a sleep or read ends, so that the signal is seen at once. SA_NODEFER: a second
   // signal comes through even while the first one's handler is stuck in a write.
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) handle(sig, on_ending_signal, SA_NODEFER);
