@@ -24,7 +24,7 @@ except ImportError:
     sys.exit(77)
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "program"))
-from common import DUMP_BYTES, run, run_tests  # noqa: E402
+from common import DUMP_BYTES, helper_environment, run, run_tests  # noqa: E402
 
 PAGES = os.environ["PAGES"]
 WIDTH, HEIGHT = 320, 200
@@ -54,7 +54,9 @@ def setUpModule():
     for argument in arguments:
         options.add_argument(argument)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for its errors
-    browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # The browser in the tests' environment: no session bus of the caller's, none launched.
+    service = Service("/usr/bin/chromedriver", env=helper_environment())
+    browser = webdriver.Chrome(service=service, options=options)
 
 
 def tearDownModule():
