@@ -27,10 +27,6 @@ from common import (DUMP_BYTES, SCROLLER, environment, helper_environment, start
 
 SAVEPART_FULL = os.environ["SAVEPART_FULL"]
 SANITIZED = os.environ.get("SANITIZED") == "1"
-# ThreadSanitizer holds a signal back until its thread reaches a call it intercepts as blocking; a
-# write blocked on a stopped terminal is none, so there the signal would wait for ever.
-THREAD_SANITIZED = os.environ.get("THREAD_SANITIZED") == "1"
-HELD_BACK = "ThreadSanitizer holds signals back during a blocked write"
 PICCONV = os.environ.get("PICCONV")  # empty where the tools are not built
 
 PROMPT = b"press enter to start....!"
@@ -461,7 +457,6 @@ class FaultTest(unittest.TestCase):
                 self.check("SIGTSTP, SIGCONT (%s)" % display, "prompt, show", run, 0)
                 self.assertIn(FAREWELL, run.output)
 
-    @unittest.skipIf(THREAD_SANITIZED, HELD_BACK)
     def test_a_stop_while_the_terminal_takes_no_output(self):
         """SIGTSTP while the terminal's output is stopped (Ctrl-S), with the show drawn on it: the
         restore waits for the terminal no longer than the ways out do, the program stops with the
@@ -666,7 +661,6 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(proc.returncode, 0, err)
         self.assertLess(rss_kb, rss_limit_kb(), "RSS %d kB" % rss_kb)
 
-    @unittest.skipIf(THREAD_SANITIZED, HELD_BACK)
     def test_signals_while_the_way_out_is_blocked(self):
         """The terminal's output stopped, or a pipe nobody reads, while the terminal display is
         up: the first signal ends the program within the grace time, a second one at once."""
