@@ -73,11 +73,21 @@ def blocked_writing_stdout(pid):
     return len(fields) > 1 and fields[0] == "1" and int(fields[1], 16) == 1
 
 
-def processes_on_display(display):
-    """[(pid, command)] of the processes whose environment names the X display `display`."""
-    found, wanted = [], b"DISPLAY=" + display.encode()
+def started(pid):
+    """When the process `pid` started, in clock ticks since the machine did."""
+    with open("/proc/%s/stat" % pid, "rb") as f:
+        return int(f.read().rsplit(b")", 1)[1].split()[19])
+
+
+def processes_on_display(display, server):
+    """[(pid, command)] of the processes started after the X server `server` (a pid) whose
+    environment names its display `display`: a process of another test's, left behind with an
+    earlier server's display of that number, started before it."""
+    found, wanted, since = [], b"DISPLAY=" + display.encode(), started(server)
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
+            if pid == str(server) or started(pid) < since:
+                continue
             with open("/proc/%s/environ" % pid, "rb") as f:
                 if wanted not in f.read().split(b"\0"):
                     continue
@@ -833,7 +843,7 @@ class FaultTest(unittest.TestCase):
             env.pop("XDG_RUNTIME_DIR", None)
             run = Run(env=env)
             self.check("a window, no session bus", "show", run, 0, timeout=60)
-            left = [" ".join(p) for p in processes_on_display(display) if p[0] != str(xvfb.pid)]
+            left = [" ".join(p) for p in processes_on_display(display, xvfb.pid)]
             self.assertEqual(left, [], "left running with the program's display")
         finally:
             xvfb.kill()
