@@ -31,7 +31,7 @@
 #include "capture/gif_writer.h"
 #include "capture/recorder.h"
 #include "host/vga.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "refresh/refresh.h"
 
 namespace host {

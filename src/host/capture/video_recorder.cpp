@@ -40,7 +40,7 @@ extern "C" {
 #include "capture/video_picture.h"
 #include "capture/video_recorder.h"
 #include "host/vga.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "picture/sharp_scale.h"
 #include "refresh/refresh.h"
 
