@@ -7,10 +7,8 @@
 // and mouse reports on stdin) is the DOS keyboard's, in dos/terminal.h, as a PC's keyboard and
 // screen are two devices.
 //
-// The mapper is our own: chafa (libchafa 1.12) maps the same shapes, but it redraws its whole
-// canvas each call and costs, on one thread, 12.5 ms a frame at 80 x 24 and 28 ms at 120 x 40,
-// over the 14.3 ms a refresh lasts; this mapper maps a whole frame in 0.3 ms at 80 x 24 and
-// 0.8 ms at 120 x 40.
+// The mapper is our own, so that a whole frame is mapped in a small part of a refresh (14.3 ms);
+// docs/figures.md has its figures beside a library's that redraws its whole canvas each call.
 //
 // The terminal is never waited for (terminal_writer.h): while a frame is still going out the
 // frames that fall due are dropped, and the next one sent is the newest. At the virtual clock,
