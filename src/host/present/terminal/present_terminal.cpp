@@ -114,8 +114,8 @@ int size_from_env(const char* name, int otherwise) {
   return *text != '\0' && *end == '\0' && v > 0 && v <= largest_side ? int(v) : otherwise;
 }
 
-// The numbers of "62;4;22".
-std::vector<std::string> fields(const std::string& text) {
+// The parts of a reply between its semicolons: "62;4;22" is "62", "4", "22".
+std::vector<std::string> split_on_semicolons(const std::string& text) {
   std::vector<std::string> v(1);
   for (char c : text) {
     if (c == ';')
@@ -251,7 +251,7 @@ class terminal_presenter final : public presenter {
     int text_width = 0, text_height = 0, area_width = 0, area_height = 0;
     for (const terminal_event& e :
          terminal_ask(query.data(), query.size(), 'c', query_timeout_ns)) {
-      std::vector<std::string> f = fields(e.reply_text);
+      std::vector<std::string> f = split_on_semicolons(e.reply_text);
       if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
       if (e.reply_kind == 'c' && std::find(f.begin() + 1, f.end(), attribute_sixel) != f.end())
         sixel = true;
