@@ -77,11 +77,22 @@ def blocked_writing_stdout(pid):
     return len(fields) > 1 and fields[0] == "1" and int(fields[1], 16) == 1
 
 
-def processes_on_display(display):
-    """[(pid, command)] of the processes whose environment names the X display `display`."""
+def start_ticks(pid):
+    """When a process started, in clock ticks since the boot (/proc/PID/stat)."""
+    with open("/proc/%s/stat" % pid) as f:
+        return int(f.read().rsplit(")", 1)[1].split()[19])
+
+
+def processes_on_display(display, server):
+    """[(pid, command)] of the processes whose environment names the X display `display`, started
+    since its server `server` (a pid): a process of another session that once had a server of
+    the same number, since gone, names it too."""
     found, wanted = [], b"DISPLAY=" + display.encode()
+    since = start_ticks(server)
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
+            if start_ticks(pid) < since:
+                continue
             with open("/proc/%s/environ" % pid, "rb") as f:
                 if wanted not in f.read().split(b"\0"):
                     continue
@@ -839,7 +850,8 @@ class FaultTest(unittest.TestCase):
             env.pop("XDG_RUNTIME_DIR", None)
             run = Run(env=env)
             self.check("a window, no session bus", "show", run, 0, timeout=60)
-            left = [" ".join(p) for p in processes_on_display(display) if p[0] != str(xvfb.pid)]
+            left = [" ".join(p) for p in processes_on_display(display, xvfb.pid)
+                    if p[0] != str(xvfb.pid)]
             self.assertEqual(left, [], "left running with the program's display")
         finally:
             xvfb.kill()
