@@ -145,33 +145,8 @@ class gif_recorder final : public frame_recorder {
     }
     int left = screen_width, right = -1, top = screen_height, bottom = -1;
     for (int y = 0; y < screen_height; ++y) {
-      const uint8_t* row = pixels + y * screen_width;
-      const uint8_t* shown = shown_pixels_ + y * screen_width;
-      bool* mark = changed_ + y * screen_width;
       int first = screen_width, last = -1;
-      // Most of the screen stays as it was: eight equal bytes of entries that kept their colour
-      // are passed over at once.
-      for (int x = 0; x < screen_width; x += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, row + x, 8);
-        std::memcpy(&b, shown + x, 8);
-        if (a == b) {
-          bool any = false;
-          if (any_recoloured)
-            for (int i = x; i < x + 8; ++i) any |= recoloured[row[i]];
-          if (!any) {
-            std::memset(mark + x, 0, 8);
-            continue;
-          }
-        }
-        for (int i = x; i < x + 8; ++i) {
-          mark[i] = now[row[i]] != before[shown[i]];
-          if (mark[i]) {
-            first = std::min(first, i);
-            last = i;
-          }
-        }
-      }
+      mark_row(pixels, y, now, before, any_recoloured ? recoloured : nullptr, first, last);
       if (last < 0) continue;
       left = std::min(left, first);
       right = std::max(right, last);
@@ -185,6 +160,39 @@ class gif_recorder final : public frame_recorder {
     out.width = right - left + 1;
     out.height = bottom - top + 1;
     return true;
+  }
+
+  // Marks the changed pixels of row `y`, and widens first..last to take them in. `recoloured`:
+  // the entries whose colour changed, or null if none did.
+  void mark_row(const uint8_t* pixels, int y, const uint32_t now[palette_size],
+                const uint32_t before[palette_size], const bool* recoloured, int& first,
+                int& last) {
+    const uint8_t* row = pixels + y * screen_width;
+    const uint8_t* shown = shown_pixels_ + y * screen_width;
+    bool* mark = changed_ + y * screen_width;
+    // Most of the screen stays as it was: eight equal bytes of entries that kept their colour
+    // are passed over at once.
+    for (int x = 0; x < screen_width; x += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, row + x, 8);
+      std::memcpy(&b, shown + x, 8);
+      if (a == b) {
+        bool any = false;
+        if (recoloured)
+          for (int i = x; i < x + 8; ++i) any |= recoloured[row[i]];
+        if (!any) {
+          std::memset(mark + x, 0, 8);
+          continue;
+        }
+      }
+      for (int i = x; i < x + 8; ++i) {
+        mark[i] = now[row[i]] != before[shown[i]];
+        if (mark[i]) {
+          first = std::min(first, i);
+          last = i;
+        }
+      }
+    }
   }
 
   // Which entries the changed pixels of `out`'s rectangle draw in; true if every pixel of the
