@@ -56,21 +56,27 @@ bool parse_key_name(const std::string& name, scripted_key& key) {
   return true;
 }
 
+// The place of `text` among `count` words (null ones at the end not counted) in `chosen`, or
+// what `var` accepts.
+std::optional<std::string> choose_word(const char* var, const char* text, const char* const* words,
+                                       size_t count, int& chosen) {
+  while (count > 0 && !words[count - 1]) --count;
+  chosen = -1;
+  std::string accepted;
+  for (size_t i = 0; i < count; ++i) {
+    if (std::strcmp(text, words[i]) == 0) chosen = int(i);
+    accepted += (i == 0 ? "" : i + 1 == count ? " or " : ", ") + std::string(words[i]);
+  }
+  if (chosen >= 0) return std::nullopt;
+  return std::string(var) + "=\"" + shown_value(text) + "\": " + var + " accepts " + accepted;
+}
+
 std::optional<std::string> parse_choice(env_lookup lookup, const char* var,
                                         std::initializer_list<const char*> values, int& chosen) {
   const char* text = lookup(var);
   chosen = -1;
   if (text == nullptr) return std::nullopt;
-  int i = 0;
-  const int last = int(values.size()) - 1;
-  std::string accepted;
-  for (const char* v : values) {
-    if (std::strcmp(text, v) == 0) chosen = i;
-    accepted += (i == 0 ? "" : i == last ? " or " : ", ") + std::string(v);
-    ++i;
-  }
-  if (chosen >= 0) return std::nullopt;
-  return std::string(var) + "=\"" + shown_value(text) + "\": " + var + " accepts " + accepted;
+  return choose_word(var, text, values.begin(), values.size(), chosen);
 }
 
 }  // namespace
@@ -332,16 +338,8 @@ std::optional<std::string> parse_choices(env_lookup lookup, settings& out) {
   for (const choice_setting& c : choice_settings) {
     const char* text = lookup(c.var);
     if (text == nullptr) continue;
-    std::string accepted;
-    int chosen = -1;
-    for (int i = 0; i < int(most_words) && c.words[i]; ++i) {
-      if (std::strcmp(text, c.words[i]) == 0) chosen = i;
-      bool last = i + 1 == int(most_words) || !c.words[i + 1];
-      accepted += (i == 0 ? "" : last ? " or " : ", ") + std::string(c.words[i]);
-    }
-    if (chosen < 0)
-      return std::string(c.var) + "=\"" + shown_value(text) + "\": " + c.var + " accepts " +
-             accepted;
+    int chosen;
+    if (auto e = choose_word(c.var, text, c.words, most_words, chosen)) return e;
     c.take(out, chosen);
   }
   return std::nullopt;
