@@ -9,15 +9,9 @@
 # MP4 of 1920 x 1080 at 60 fps with the CRT look in less than 10 seconds, of 3840 x 2160 in less
 # than 20; at the real clock every presented frame in the file (frames recorded = frames presented).
 set -eu
-# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
-[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
-  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
-# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
-if [ "${1:-}" = "--markdown" ]; then
-  shift
-  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "Recordings" "bench/capture.sh $*"
-  exit
-fi
+# The tests' environment, and --markdown's section of docs/figures.md (bench/bench_start.sh).
+title="Recordings"
+. "$(dirname "$0")/bench_start.sh"
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller
 passes=701

@@ -21,6 +21,7 @@ out=docs/figures.md
   echo "bench (\`--markdown\`), with the command, the date and the machine. \`bench/figures.sh\` runs"
   echo "them all and writes this file anew; the goals are in each bench's opening comment."
   echo
+  cat bench/measured_once.md
   bench/presentation.sh --markdown "$build"
   bench/storms.sh --markdown "$build"
   bench/web.sh --markdown "$build_web" "$build"

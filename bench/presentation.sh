@@ -20,15 +20,9 @@
 # budgets against the bare loops); headless at most 0.3 % of a core; the virtual clock at least
 # 1,000,000 passes a second.
 set -eu
-# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
-[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
-  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
-# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
-if [ "${1:-}" = "--markdown" ]; then
-  shift
-  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "The window, the terminal, the virtual clock and the recordings" "bench/presentation.sh $*"
-  exit
-fi
+# The tests' environment, and --markdown's section of docs/figures.md (bench/bench_start.sh).
+title="The window, the terminal, the virtual clock and the recordings"
+. "$(dirname "$0")/bench_start.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller

@@ -7,15 +7,9 @@
 #   bench/storms.sh [BUILD_DIR]
 # Goals: 701 of 701 frames and a worst interval under 20 ms in both; no retrace missed.
 set -eu
-# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
-[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
-  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
-# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
-if [ "${1:-}" = "--markdown" ]; then
-  shift
-  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "Key storms in a window" "bench/storms.sh $*"
-  exit
-fi
+# The tests' environment, and --markdown's section of docs/figures.md (bench/bench_start.sh).
+title="Key storms in a window"
+. "$(dirname "$0")/bench_start.sh"
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller
 work=$(mktemp -d)

@@ -5,15 +5,9 @@
 # Each show runs 10 seconds at the real clock (701 refreshes, ended by a scripted key) in a
 # pseudo-terminal of the given size whose output is read and thrown away.
 set -eu
-# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
-[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
-  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
-# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
-if [ "${1:-}" = "--markdown" ]; then
-  shift
-  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "The terminal display" "bench/terminal.sh $*"
-  exit
-fi
+# The tests' environment, and --markdown's section of docs/figures.md (bench/bench_start.sh).
+title="The terminal display"
+. "$(dirname "$0")/bench_start.sh"
 build=$(cd "${1:-build}" && pwd)
 scroller=$build/scroller
 frames=701

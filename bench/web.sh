@@ -11,15 +11,9 @@
 # frame; the CRT look at most 1.3 x the sharp; the virtual clock at least a third of native's
 # passes.
 set -eu
-# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
-[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
-  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
-# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
-if [ "${1:-}" = "--markdown" ]; then
-  shift
-  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "The page" "bench/web.sh $*"
-  exit
-fi
+# The tests' environment, and --markdown's section of docs/figures.md (bench/bench_start.sh).
+title="The page"
+. "$(dirname "$0")/bench_start.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 build_web=$(cd "${1:-build-web}" && pwd)
 build=$(cd "${2:-build}" && pwd)

@@ -10,15 +10,9 @@
 # the CPU of the X server and of Wine's server beside it: the bench's own, by their PIDs (an X
 # server on a display it finds free, a Wine server of its own prefix), never another program's.
 set -eu
-# The programs run in the tests' environment, the same from any shell (scripts/test_environment.sh).
-[ -n "${QUORVEL_TEST_ENVIRONMENT:-}" ] ||
-  exec "$(dirname "$0")/../scripts/test_environment.sh" "$0" "$@"
-# --markdown: the same figures as a section of docs/figures.md (bench/figures.sh writes it).
-if [ "${1:-}" = "--markdown" ]; then
-  shift
-  "$0" "$@" | python3 "$(dirname "$0")/markdown.py" "Windows under Wine" "bench/windows.sh $*"
-  exit
-fi
+# The tests' environment, and --markdown's section of docs/figures.md (bench/bench_start.sh).
+title="Windows under Wine"
+. "$(dirname "$0")/bench_start.sh"
 build=$(cd "${1:-build}" && pwd)
 windows=$(cd "${2:-build-windows}" && pwd)
 seconds=10.0

@@ -12,14 +12,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-mode="${1:-}"
-prefix="${2:-}"
-case "$mode" in
-  "" | --serve | --test) ;;
-  --install)
-    [ -n "${2:-}" ] || { echo "scripts/web.sh: --install needs a prefix: --install P" >&2; exit 2; } ;;
-  *) echo "scripts/web.sh: unknown option \"$mode\"; it accepts --serve, --test or --install P" >&2; exit 2 ;;
-esac
+script=scripts/web.sh
+modes="--serve --test"
+. scripts/build_option.sh
 
 # The native build first (its packages and build/, by scripts/setup.sh), for the build tools and,
 # for the tests, the native intro to compare with.

@@ -12,14 +12,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-mode="${1:-}"
-prefix="${2:-}"
-case "$mode" in
-  "" | --test | --zip) ;;
-  --install)
-    [ -n "$prefix" ] || { echo "scripts/windows.sh: --install needs a prefix: --install P" >&2; exit 2; } ;;
-  *) echo "scripts/windows.sh: unknown option \"$mode\"; it accepts --test, --zip or --install P" >&2; exit 2 ;;
-esac
+script=scripts/windows.sh
+modes="--test --zip"
+. scripts/build_option.sh
 
 # The native build first, for the build tools and, for the tests, the native intro to compare with.
 [ -f build/CMakeCache.txt ] || scripts/setup.sh

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 
 namespace {
 

@@ -10,6 +10,7 @@ add_executable(quorvel_picconv ${CMAKE_CURRENT_LIST_DIR}/picconv.cpp
 target_include_directories(quorvel_picconv SYSTEM PRIVATE /usr/include/stb)
 target_include_directories(quorvel_picconv PRIVATE ${QUORVEL_HOST_VIEWS}/adapter
                                                    ${QUORVEL_HOST_VIEWS}/board
+                                                   ${QUORVEL_HOST_VIEWS}/outputs
                                                    ${QUORVEL_HOST_VIEWS}/picture)
 target_link_libraries(quorvel_picconv PRIVATE quorvel_host_public)
 quorvel_own_target(quorvel_picconv)

@@ -19,8 +19,8 @@
 
 #include "adapter/dac.h"
 #include "host/vga.h"
+#include "outputs/output_file.h"
 #include "picconv_image.h"
-#include "picture/output_file.h"
 #include "picture/png_encode.h"
 
 namespace {

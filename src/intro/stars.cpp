@@ -17,7 +17,8 @@ constexpr int16_t star_columns = 319;  // never column 319
 constexpr int16_t star_rows = 189;     // a star at row 189 or below is gone
 constexpr int16_t restart_row = 1;
 
-int16_t draw(int16_t modulus) { return int16_t(host::rand() % modulus); }
+// A random number from 0 to modulus - 1, from the run-time's rand().
+int16_t random_below(int16_t modulus) { return int16_t(host::rand() % modulus); }
 
 }  // namespace
 
@@ -27,10 +28,10 @@ void initstars() {
   pal(2, 240, 240, 240);
   pal(1, 225, 225, 225);
   for (int st = 0; st < star_count; ++st) {
-    starx[st] = draw(star_columns);
-    stary[st] = draw(star_rows);
-    speedx[st] = int16_t(draw(3) + 1);
-    speedy[st] = int16_t(draw(3) + 1);
+    starx[st] = random_below(star_columns);
+    stary[st] = random_below(star_rows);
+    speedx[st] = int16_t(random_below(3) + 1);
+    speedy[st] = int16_t(random_below(3) + 1);
   }
 }
 
@@ -41,9 +42,9 @@ void setstarsfalldown() {
     putpix(starx[st], stary[st], speedy[st]);
     if (stary[st] >= star_rows) {
       putpix(starx[st], stary[st], 0);  // drawn and erased in one step: it never shows down there
-      starx[st] = draw(star_columns);
+      starx[st] = random_below(star_columns);
       stary[st] = restart_row;
-      speedy[st] = int16_t(draw(3) + 1);
+      speedy[st] = int16_t(random_below(3) + 1);
     }
   }
 }

@@ -912,6 +912,7 @@ class FaultTest(unittest.TestCase):
                 err = self.check(var + " /dev/full", "end", run, 4)
                 self.assertIn(var.encode() + b": cannot write /dev/full: No space left on device", err)
                 self.assertIn(FAREWELL, run.output)
+        self.other_outputs_written_when_one_fails()
         # A file size limit as `ulimit -f` sets it, SIGXFSZ at its default: the program ignores
         # the signal itself, so the write fails with EFBIG and the output takes its own way out.
         limit = lambda: (signal.signal(signal.SIGXFSZ, signal.SIG_DFL),
@@ -930,6 +931,27 @@ class FaultTest(unittest.TestCase):
                                  "end", run, 4, outputs={out: b"what the user had"})
                 self.assertIn(var.encode() + b": cannot write " + out.encode() + b": File too large", err)
                 self.assertEqual(os.listdir(tmp), [name], "a temporary file was left")
+
+    def other_outputs_written_when_one_fails(self):
+        """One output on a full device: it is said on stderr and the run ends with 4, and each
+        other output is still written whole under its name, with no temporary file left."""
+        whole = {
+            "INTRO_DUMP": ("show.dump", lambda d: None if len(d) == DUMP_BYTES else "%d bytes" % len(d)),
+            "INTRO_SCREENSHOT": ("shot.png", lambda d: None if d[:8] == b"\x89PNG\r\n\x1a\n" else "no PNG"),
+            "INTRO_RECORD_INPUT": ("keys.txt", lambda d: None if b"INTRO_KEYS=" in d else "no keys: %r" % d),
+            "INTRO_RECORD": ("show.gif", lambda d: None if d[:6] == b"GIF89a" and d[-1:] == b";"
+                             else "not a whole GIF"),
+        }
+        for failing in whole:
+            with self.subTest(failing=failing, others="written"), tempfile.TemporaryDirectory() as tmp:
+                paths = {var: os.path.join(tmp, name) for var, (name, _) in whole.items() if var != failing}
+                run = Run(**{failing: "/dev/full"}, **paths, INTRO_CLOCK="virtual",
+                          INTRO_KEYS="enter@0 x@20")
+                err = self.check(failing + " /dev/full beside the others", "end", run, 4,
+                                 outputs={path: whole[var][1] for var, path in paths.items()})
+                self.assertIn(failing.encode() + b": cannot write /dev/full: No space left on device", err)
+                self.assertEqual(sorted(os.listdir(tmp)), sorted(whole[v][0] for v in paths),
+                                 "a temporary file was left")
 
     def test_outputs_into_pipes(self):
         """A dump into a pipe (/dev/stdout), a recording into a FIFO a process reads: written in

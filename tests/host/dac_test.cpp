@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dac_levels.h"
 #include "host/ports.h"
 #include "machine/machine.h"
 #include "machine_fixture.h"
@@ -68,10 +69,52 @@ TEST_F(dac_test, presented_colours_spread_six_bits_over_eight) {
   EXPECT_EQ(colours[63], 0xFFFF0000u);
   for (int v = 0; v < 64; ++v) {
     uint32_t red = (colours[v] >> 16) & 0xFF;
-    EXPECT_EQ(red, uint32_t((v * 255 + 31) / 63)) << v;
-    if (v > 0) {
-      EXPECT_GT(red, (colours[v - 1] >> 16) & 0xFF) << v;
-    }
+    EXPECT_EQ(red, screen_level[v]) << v;
+  }
+}
+
+// Writes entry `i` through the ports.
+void write_entry(uint8_t i, dac_entry e) {
+  outportb(dac_write_index, i);
+  for (uint8_t level : {e.red, e.green, e.blue}) outportb(dac_data, level);
+}
+
+// The presenters convert the palette again only when the counter has moved: every change must
+// move it, and a write that leaves a level as it was should not.
+TEST_F(dac_test, the_change_counter_moves_with_every_change_and_only_then) {
+  struct Case {
+    const char* name;
+    void (*act)();
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a new red",
+       [] {
+         write_entry(5, {1, 0, 42});
+       },
+       true},
+      {"a new blue after the same red and green",
+       [] {
+         write_entry(6, {42, 21, 1});
+       },
+       true},
+      {"the same three levels",
+       [] {
+         write_entry(7, {42, 42, 42});
+       },
+       false},
+      {"the same levels with high bits set",
+       [] {
+         write_entry(8, {0xC0 | 21, 21, 0x40 | 21});
+       },
+       false},
+      {"a read", [] { outportb(dac_read_index, 9), inportb(dac_data); }, false},
+      {"the default palette loaded", [] { dac_load_default_palette(); }, true},
+  };
+  for (const Case& c : cases) {
+    uint64_t before = dac_generation();
+    c.act();
+    EXPECT_EQ(dac_generation() != before, c.moves) << c.name;
   }
 }
 

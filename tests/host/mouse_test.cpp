@@ -77,7 +77,9 @@ TEST_F(mouse_test, every_hide_needs_a_show_and_shows_do_not_bank) {
       {"show then hide", "SH", false},
       {"two hides need two shows", "SHHS", false},
       {"two hides and two shows", "SHHSS", true},
-      {"extra shows are not kept", "SSSH", false},
+      {"a second show keeps it shown", "SS", true},
+      {"extra shows are not kept: one hide hides", "SSH", false},
+      {"many shows, one hide", "SSSH", false},
       {"reset hides", "SR", false},
       {"reset forgets hides", "HHRS", true},
   };

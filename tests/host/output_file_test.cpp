@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dac_levels.h"
 #include "host/vga.h"
 #include "picture/png_encode.h"
 #include "picture/png_writer.h"
@@ -30,7 +31,7 @@ struct screen {
   dac_entry dac[256] = {};
 
   uint32_t rgb(size_t i) const {
-    auto c = [](uint8_t v) { return uint32_t((v * 255 + 31) / 63); };
+    auto c = [](uint8_t v) { return uint32_t(screen_level[v]); };
     const dac_entry& e = dac[pixels[i]];
     return c(e.red) << 16 | c(e.green) << 8 | c(e.blue);
   }

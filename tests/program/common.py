@@ -68,9 +68,16 @@ def palette_entry(dump, entry):
     return tuple(dump[base:base + 3])
 
 
+# The screen's 8-bit level for each of the DAC's 64 levels, written out (tests/dac_levels.h).
+SCREEN_LEVEL = (0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 45, 49, 53, 57, 61,
+                65, 69, 73, 77, 81, 85, 89, 93, 97, 101, 105, 109, 113, 117, 121, 125,
+                130, 134, 138, 142, 146, 150, 154, 158, 162, 166, 170, 174, 178, 182, 186, 190,
+                194, 198, 202, 206, 210, 215, 219, 223, 227, 231, 235, 239, 243, 247, 251, 255)
+
+
 def dump_rgb(dump):
     """The 320 x 200 pixels of a dump through its DAC, three bytes a pixel."""
-    colours = [bytes((c * 255 + 31) // 63 for c in dump[65536 + 3 * i:65536 + 3 * i + 3])
+    colours = [bytes(SCREEN_LEVEL[c] for c in dump[65536 + 3 * i:65536 + 3 * i + 3])
                for i in range(256)]
     return b"".join(colours[p] for p in dump[:64000])
 

@@ -41,9 +41,21 @@ class Examples(unittest.TestCase):
             self.assertIn(b"none.pic: cannot open the picture file: No such file or directory",
                           r.stderr)
 
-    def test_palettedemo_ends_on_a_key(self):
-        r = run_example("palettedemo", "x@100")
-        self.assertEqual(r.returncode, 0, r.stderr)
+    def test_palettedemo_draws_its_boxes_and_ends_on_a_key(self):
+        # A 16 x 16 grid of 16 x 8 boxes, 18 and 10 apart from (16, 20), colour 16 * row + column,
+        # on a ground of colour 8.
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "d.dump")
+            r = run_example("palettedemo", "x@100", dump=dump)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(dump, "rb") as f:
+                window = f.read()
+        for (x, y), colour in (((0, 0), 8), ((16, 20), 0), ((31, 27), 0), ((32, 20), 8),
+                               ((16, 28), 8), ((34, 20), 1), ((16, 30), 16), ((61, 45), 34),
+                               ((286, 170), 255), ((301, 177), 255), ((302, 177), 8),
+                               ((319, 199), 8)):
+            self.assertEqual(window[y * 320 + x], colour, (x, y))
+        self.assertEqual(sorted(set(window[:64000])), list(range(256)))
 
     def test_mousesketch_saves_and_pastes_a_part(self):
         with tempfile.TemporaryDirectory() as tmp:

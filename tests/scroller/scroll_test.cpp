@@ -30,14 +30,27 @@ class scroll_test : public machine_test {
     std::strcpy(scroller::text, m);
   }
 
-  // The passes (1 = first) in which a character entered, over `passes` passes of the loop's order.
+  // Whether anything is drawn at the band's entry point (x = 310, rows 190-199, the glyphs
+  // solid); cleared for the next look.
+  static bool entered_and_cleared() {
+    bool drawn = false;
+    for (int16_t y = 190; y <= 199; ++y)
+      for (int16_t x = 310; x <= 319; ++x) {
+        drawn = drawn || intro::getpix(x, y) != 0;
+        intro::putpix(x, y, 0);
+      }
+    return drawn;
+  }
+
+  // The passes (1 = first) in which a character was drawn at the entry point, over `passes`
+  // passes of the loop's order.
   static std::vector<int> entries(scroller::feed_state& state, int passes) {
     std::vector<int> at;
+    entered_and_cleared();
     for (int pass = 1; pass <= passes; ++pass) {
-      bool fed = state.jj > 8;
       scroller::feed(state);
       ++state.jj;
-      if (fed) at.push_back(pass);
+      if (entered_and_cleared()) at.push_back(pass);
     }
     return at;
   }

@@ -74,7 +74,9 @@ def has_run():
 
 
 def quorvel(field):
-    return browser.execute_script("return window.quorvel.%s;" % field)
+    """A field of what the page says of its program; None until the page's scripts have made it
+    (just after a page is opened, under load)."""
+    return browser.execute_script("return window.quorvel ? window.quorvel.%s : null;" % field)
 
 
 def wait_for(condition, what, timeout=60):

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "test_files.h"
 
 using namespace host;

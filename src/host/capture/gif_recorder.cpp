@@ -31,7 +31,7 @@
 #include "capture/gif_writer.h"
 #include "capture/recorder.h"
 #include "host/vga.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "refresh/refresh.h"
 
 namespace host {
@@ -123,6 +123,17 @@ class gif_recorder final : public frame_recorder {
   // Fills `out` with the rectangle that differs on the screen from the frame shown before (all of
   // it for the first frame); false if nothing does.
   bool changes(const uint8_t* pixels, const palette& colours, image& out) {
+    if (!mark_changes(pixels, colours, out)) return false;
+    bool used[palette_size] = {};
+    bool all_changed = entries_used(pixels, out, used);
+    cut(pixels, all_changed, used, out);
+    choose_colour_table(colours, used, out);
+    return true;
+  }
+
+  // Marks each pixel whose colour on the screen differs from the frame shown before (in
+  // changed_), and gives `out` the rectangle around them; false if there are none.
+  bool mark_changes(const uint8_t* pixels, const palette& colours, image& out) {
     uint32_t now[palette_size], before[palette_size];
     bool recoloured[palette_size];
     bool any_recoloured = false;
@@ -134,33 +145,8 @@ class gif_recorder final : public frame_recorder {
     }
     int left = screen_width, right = -1, top = screen_height, bottom = -1;
     for (int y = 0; y < screen_height; ++y) {
-      const uint8_t* row = pixels + y * screen_width;
-      const uint8_t* shown = shown_pixels_ + y * screen_width;
-      bool* mark = changed_ + y * screen_width;
       int first = screen_width, last = -1;
-      // Most of the screen stays as it was: eight equal bytes of entries that kept their colour
-      // are passed over at once.
-      for (int x = 0; x < screen_width; x += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, row + x, 8);
-        std::memcpy(&b, shown + x, 8);
-        if (a == b) {
-          bool any = false;
-          if (any_recoloured)
-            for (int i = x; i < x + 8; ++i) any |= recoloured[row[i]];
-          if (!any) {
-            std::memset(mark + x, 0, 8);
-            continue;
-          }
-        }
-        for (int i = x; i < x + 8; ++i) {
-          mark[i] = now[row[i]] != before[shown[i]];
-          if (mark[i]) {
-            first = std::min(first, i);
-            last = i;
-          }
-        }
-      }
+      mark_row(pixels, y, now, before, any_recoloured ? recoloured : nullptr, first, last);
       if (last < 0) continue;
       left = std::min(left, first);
       right = std::max(right, last);
@@ -173,16 +159,59 @@ class gif_recorder final : public frame_recorder {
     out.top = top;
     out.width = right - left + 1;
     out.height = bottom - top + 1;
-    bool used[palette_size] = {};
+    return true;
+  }
+
+  // Marks the changed pixels of row `y`, and widens first..last to take them in. `recoloured`:
+  // the entries whose colour changed, or null if none did.
+  void mark_row(const uint8_t* pixels, int y, const uint32_t now[palette_size],
+                const uint32_t before[palette_size], const bool* recoloured, int& first,
+                int& last) {
+    const uint8_t* row = pixels + y * screen_width;
+    const uint8_t* shown = shown_pixels_ + y * screen_width;
+    bool* mark = changed_ + y * screen_width;
+    // Most of the screen stays as it was: eight equal bytes of entries that kept their colour
+    // are passed over at once.
+    for (int x = 0; x < screen_width; x += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, row + x, 8);
+      std::memcpy(&b, shown + x, 8);
+      if (a == b) {
+        bool any = false;
+        if (recoloured)
+          for (int i = x; i < x + 8; ++i) any |= recoloured[row[i]];
+        if (!any) {
+          std::memset(mark + x, 0, 8);
+          continue;
+        }
+      }
+      for (int i = x; i < x + 8; ++i) {
+        mark[i] = now[row[i]] != before[shown[i]];
+        if (mark[i]) {
+          first = std::min(first, i);
+          last = i;
+        }
+      }
+    }
+  }
+
+  // Which entries the changed pixels of `out`'s rectangle draw in; true if every pixel of the
+  // rectangle changed.
+  bool entries_used(const uint8_t* pixels, const image& out, bool used[palette_size]) const {
     bool all_changed = true;
-    for (int y = top; y <= bottom; ++y)
-      for (int x = left; x <= right; ++x) {
+    for (int y = out.top; y < out.top + out.height; ++y)
+      for (int x = out.left; x < out.left + out.width; ++x) {
         int at = y * screen_width + x;
         if (changed_[at])
           used[pixels[at]] = true;
         else
           all_changed = false;
       }
+    return all_changed;
+  }
+
+  // The rectangle's pixels, those that kept their colour as the transparent entry.
+  void cut(const uint8_t* pixels, bool all_changed, const bool used[palette_size], image& out) {
     // The lowest index the changed pixels leave free stands for "as before"; without one the
     // rectangle is written whole (and then every entry is drawn anyway).
     out.transparent = gif_no_transparent;
@@ -190,7 +219,8 @@ class gif_recorder final : public frame_recorder {
       if (!used[i]) out.transparent = i;
     out.pixels.resize(size_t(out.width) * size_t(out.height));
     uint8_t* p = out.pixels.data();
-    for (int y = top; y <= bottom; ++y) {
+    int left = out.left, right = out.left + out.width - 1;
+    for (int y = out.top; y < out.top + out.height; ++y) {
       const uint8_t* row = pixels + y * screen_width;
       const bool* mark = changed_ + y * screen_width;
       if (out.transparent < 0) {
@@ -199,10 +229,12 @@ class gif_recorder final : public frame_recorder {
       }
       for (int x = left; x <= right; ++x) *p++ = mark[x] ? row[x] : uint8_t(out.transparent);
     }
+  }
 
-    // The global table serves while every entry drawn has the colour it has there. A local table
-    // needs only the entries up to the highest one written (or the transparent one), rounded up
-    // to a power of two.
+  // The global table serves while every entry drawn has the colour it has there. A local table
+  // needs only the entries up to the highest one written (or the transparent one), rounded up
+  // to a power of two.
+  void choose_colour_table(const palette& colours, const bool used[palette_size], image& out) {
     int highest = std::max(out.transparent, 0);
     out.local_colours = false;
     for (int i = 0; i < palette_size; ++i) {
@@ -213,7 +245,6 @@ class gif_recorder final : public frame_recorder {
     out.colours_bits = 1;
     while ((1 << out.colours_bits) <= highest) ++out.colours_bits;
     out.colours = colours;
-    return true;
   }
 
   // Writes `f` to show until `until` retraces after the first frame, for `shortest` hundredths at

@@ -40,7 +40,7 @@ extern "C" {
 #include "capture/video_picture.h"
 #include "capture/video_recorder.h"
 #include "host/vga.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "picture/sharp_scale.h"
 #include "refresh/refresh.h"
 
@@ -48,7 +48,7 @@ namespace host {
 namespace {
 
 // FFmpeg, loaded by the factory before any recorder exists.
-const ffmpeg_api* ff = nullptr;
+const ffmpeg_api* ffmpeg = nullptr;
 
 struct option {
   const char* name;
@@ -117,7 +117,7 @@ const video_format* format_of(const std::string& path) {
 
 std::string said(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE];
-  ff->av_strerror(error, text, sizeof text);
+  ffmpeg->av_strerror(error, text, sizeof text);
   return text;
 }
 
@@ -132,79 +132,15 @@ class video_recorder final : public frame_recorder {
 
   // Everything up to the file's header; false, with `why`, if any of it fails.
   bool open(const std::string& path, std::string& why) {
-    ff->av_log_set_level(AV_LOG_QUIET);  // what goes wrong is said in one line of our own
+    ffmpeg->av_log_set_level(AV_LOG_QUIET);  // what goes wrong is said in one line of our own
     if (!out_.open(path, why)) return false;
-    const AVCodec* codec = ff->avcodec_find_encoder_by_name(format_.encoder);
+    const AVCodec* codec = ffmpeg->avcodec_find_encoder_by_name(format_.encoder);
     if (!codec)
       return refuse(why, std::string("this FFmpeg has no ") + format_.encoder + " encoder");
-    // The muxer names the file being written: the MP4 muxer reads it back to move its index to
-    // the front.
-    int e = ff->avformat_alloc_output_context2(&muxer_, nullptr, format_.muxer,
-                                               out_.written_path().c_str());
-    if (e < 0) return refuse(why, said(e));
-    stream_ = ff->avformat_new_stream(muxer_, nullptr);
-    encoder_ = ff->avcodec_alloc_context3(codec);
-    frame_ = ff->av_frame_alloc();
-    packet_ = ff->av_packet_alloc();
-    if (!stream_ || !encoder_ || !frame_ || !packet_) return refuse(why, said(AVERROR(ENOMEM)));
-
-    width_ = sized_ ? video_.width : format_.width;
-    height_ = sized_ ? video_.height : format_.height;
-    // A picture of its own size has square pixels; the lossless format keeps 0xFFRRGGBB.
-    AVRational aspect = sized_ ? AVRational{1, 1} : format_.sample_aspect;
-    time_base_ = sized_ && video_.sixty ? sixty : refresh;
-    encoder_->width = width_;
-    encoder_->height = height_;
-    encoder_->pix_fmt = format_.pixels;
-    encoder_->sample_aspect_ratio = aspect;
-    encoder_->time_base = time_base_;
-    encoder_->framerate = av_inv_q(time_base_);
-    if (sized_ && format_.pixels == AV_PIX_FMT_YUV420P) {
-      // BT.709 throughout, at studio range, as the picture is converted and as upload sites and
-      // browsers take a high-definition video.
-      encoder_->colorspace = AVCOL_SPC_BT709;
-      encoder_->color_primaries = AVCOL_PRI_BT709;
-      encoder_->color_trc = AVCOL_TRC_BT709;
-      encoder_->color_range = AVCOL_RANGE_MPEG;
-    } else if (format_.pixels == AV_PIX_FMT_YUV420P) {
-      // The BT.601 matrix, as players that ignore these tags assume too (Chromium's software
-      // decoding among them); the colours themselves are sRGB's.
-      encoder_->colorspace = AVCOL_SPC_SMPTE170M;
-      encoder_->color_primaries = AVCOL_PRI_BT709;
-      encoder_->color_trc = AVCOL_TRC_IEC61966_2_1;
-      encoder_->color_range = AVCOL_RANGE_MPEG;
-    }
-    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVDictionary* options = nullptr;
-    for (const option& o : format_.encoder_options) ff->av_dict_set(&options, o.name, o.value, 0);
-    e = ff->avcodec_open2(encoder_, codec, &options);
-    ff->av_dict_free(&options);
-    if (e < 0) return refuse(why, format_.encoder + std::string(": ") + said(e));
-
-    if ((e = ff->avcodec_parameters_from_context(stream_->codecpar, encoder_)) < 0)
-      return refuse(why, said(e));
-    stream_->time_base = time_base_;
-    stream_->avg_frame_rate = stream_->r_frame_rate = av_inv_q(time_base_);
-    stream_->sample_aspect_ratio = aspect;
-
-    frame_->format = format_.pixels;
-    frame_->width = width_;
-    frame_->height = height_;
-    if ((e = ff->av_frame_get_buffer(frame_, 0)) < 0) return refuse(why, said(e));
-    if (sized_) {
-      picture_.resize(width_, height_, video_.look, format_.pixels == AV_PIX_FMT_YUV420P);
-    } else if (format_.pixels == AV_PIX_FMT_YUV420P) {
-      scaler_.resize(format_.width, format_.height);
-      scaled_.resize(size_t(format_.width) * size_t(format_.height));
-    }
-
-    if (!open_io()) return refuse(why, said(AVERROR(ENOMEM)));
-    if (format_.seeks && !muxer_->pb->seekable)
-      return refuse(why, std::string(format_.extension) + " needs a file to seek in, not a pipe");
-    for (const option& o : format_.muxer_options) ff->av_dict_set(&options, o.name, o.value, 0);
-    e = ff->avformat_write_header(muxer_, &options);
-    ff->av_dict_free(&options);
-    if (e < 0) return refuse(why, said(e));
+    if (!make_parts(codec, why)) return false;
+    describe_picture();
+    if (!open_encoder(codec, why) || !describe_stream(why) || !make_frame(why)) return false;
+    if (!write_header(why)) return false;
     open_ = true;
     return true;
   }
@@ -239,8 +175,8 @@ class video_recorder final : public frame_recorder {
     bool repeated = sized_ && video_.sixty ? sixty_until(end - first_retrace_)
                                            : repeat_until(end - first_retrace_);
     if (!repeated || !send(nullptr)) return false;
-    int e = ff->av_write_trailer(muxer_);
-    if (e >= 0) ff->avio_flush(muxer_->pb);
+    int e = ffmpeg->av_write_trailer(muxer_);
+    if (e >= 0) ffmpeg->avio_flush(muxer_->pb);
     if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
     close_io();
     bool committed = commit_output(out_, "INTRO_RECORD");
@@ -249,19 +185,112 @@ class video_recorder final : public frame_recorder {
   }
 
  private:
+  // The muxer, its stream, the encoder, a frame and a packet. The muxer names the file being
+  // written: the MP4 muxer reads it back to move its index to the front.
+  bool make_parts(const AVCodec* codec, std::string& why) {
+    int e = ffmpeg->avformat_alloc_output_context2(&muxer_, nullptr, format_.muxer,
+                                                   out_.written_path().c_str());
+    if (e < 0) return refuse(why, said(e));
+    stream_ = ffmpeg->avformat_new_stream(muxer_, nullptr);
+    encoder_ = ffmpeg->avcodec_alloc_context3(codec);
+    frame_ = ffmpeg->av_frame_alloc();
+    packet_ = ffmpeg->av_packet_alloc();
+    if (!stream_ || !encoder_ || !frame_ || !packet_) return refuse(why, said(AVERROR(ENOMEM)));
+    return true;
+  }
+
+  // The encoder's picture: its size, pixel shape, rate and colours.
+  void describe_picture() {
+    width_ = sized_ ? video_.width : format_.width;
+    height_ = sized_ ? video_.height : format_.height;
+    // A picture of its own size has square pixels; the lossless format keeps 0xFFRRGGBB.
+    aspect_ = sized_ ? AVRational{1, 1} : format_.sample_aspect;
+    time_base_ = sized_ && video_.sixty ? sixty : refresh;
+    encoder_->width = width_;
+    encoder_->height = height_;
+    encoder_->pix_fmt = format_.pixels;
+    encoder_->sample_aspect_ratio = aspect_;
+    encoder_->time_base = time_base_;
+    encoder_->framerate = av_inv_q(time_base_);
+    if (sized_ && format_.pixels == AV_PIX_FMT_YUV420P) {
+      // BT.709 throughout, at studio range, as the picture is converted and as upload sites and
+      // browsers take a high-definition video.
+      encoder_->colorspace = AVCOL_SPC_BT709;
+      encoder_->color_primaries = AVCOL_PRI_BT709;
+      encoder_->color_trc = AVCOL_TRC_BT709;
+      encoder_->color_range = AVCOL_RANGE_MPEG;
+    } else if (format_.pixels == AV_PIX_FMT_YUV420P) {
+      // The BT.601 matrix, as players that ignore these tags assume too (Chromium's software
+      // decoding among them); the colours themselves are sRGB's.
+      encoder_->colorspace = AVCOL_SPC_SMPTE170M;
+      encoder_->color_primaries = AVCOL_PRI_BT709;
+      encoder_->color_trc = AVCOL_TRC_IEC61966_2_1;
+      encoder_->color_range = AVCOL_RANGE_MPEG;
+    }
+    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  }
+
+  bool open_encoder(const AVCodec* codec, std::string& why) {
+    AVDictionary* options = nullptr;
+    for (const option& o : format_.encoder_options)
+      ffmpeg->av_dict_set(&options, o.name, o.value, 0);
+    int e = ffmpeg->avcodec_open2(encoder_, codec, &options);
+    ffmpeg->av_dict_free(&options);
+    if (e < 0) return refuse(why, format_.encoder + std::string(": ") + said(e));
+    return true;
+  }
+
+  bool describe_stream(std::string& why) {
+    int e = ffmpeg->avcodec_parameters_from_context(stream_->codecpar, encoder_);
+    if (e < 0) return refuse(why, said(e));
+    stream_->time_base = time_base_;
+    stream_->avg_frame_rate = stream_->r_frame_rate = av_inv_q(time_base_);
+    stream_->sample_aspect_ratio = aspect_;
+    return true;
+  }
+
+  // The frame the encoder is given, and the picture or scaler that fills it.
+  bool make_frame(std::string& why) {
+    frame_->format = format_.pixels;
+    frame_->width = width_;
+    frame_->height = height_;
+    int e = ffmpeg->av_frame_get_buffer(frame_, 0);
+    if (e < 0) return refuse(why, said(e));
+    if (sized_) {
+      picture_.resize(width_, height_, video_.look, format_.pixels == AV_PIX_FMT_YUV420P);
+    } else if (format_.pixels == AV_PIX_FMT_YUV420P) {
+      scaler_.resize(format_.width, format_.height);
+      scaled_.resize(size_t(format_.width) * size_t(format_.height));
+    }
+    return true;
+  }
+
+  // The way out to the file, and the file's header.
+  bool write_header(std::string& why) {
+    if (!open_io()) return refuse(why, said(AVERROR(ENOMEM)));
+    if (format_.seeks && !muxer_->pb->seekable)
+      return refuse(why, std::string(format_.extension) + " needs a file to seek in, not a pipe");
+    AVDictionary* options = nullptr;
+    for (const option& o : format_.muxer_options) ffmpeg->av_dict_set(&options, o.name, o.value, 0);
+    int e = ffmpeg->avformat_write_header(muxer_, &options);
+    ffmpeg->av_dict_free(&options);
+    if (e < 0) return refuse(why, said(e));
+    return true;
+  }
+
   // FFmpeg writes through out_'s stream, unbuffered: FFmpeg buffers, and the MP4 muxer reads
   // back what it wrote. Seeks only in a regular file (in place, a pipe or device cannot).
   bool open_io() {
     FILE* f = out_.stream();
     std::setvbuf(f, nullptr, _IONBF, 0);
     constexpr int buffer_size = 1 << 16;
-    auto* buffer = static_cast<unsigned char*>(ff->av_malloc(buffer_size));
+    auto* buffer = static_cast<unsigned char*>(ffmpeg->av_malloc(buffer_size));
     if (!buffer) return false;
     bool seekable = lseek(fileno(f), 0, SEEK_CUR) >= 0;
-    muxer_->pb = ff->avio_alloc_context(buffer, buffer_size, 1, this, nullptr, put,
-                                        seekable ? seek : nullptr);
+    muxer_->pb = ffmpeg->avio_alloc_context(buffer, buffer_size, 1, this, nullptr, put,
+                                            seekable ? seek : nullptr);
     if (!muxer_->pb) {
-      ff->av_free(buffer);
+      ffmpeg->av_free(buffer);
       return false;
     }
     if (!seekable) muxer_->pb->seekable = 0;
@@ -289,8 +318,8 @@ class video_recorder final : public frame_recorder {
 
   void close_io() {
     if (!muxer_ || !muxer_->pb) return;
-    ff->av_freep(&muxer_->pb->buffer);
-    ff->avio_context_free(&muxer_->pb);
+    ffmpeg->av_freep(&muxer_->pb->buffer);
+    ffmpeg->avio_context_free(&muxer_->pb);
   }
 
   bool refuse(std::string& why, const std::string& reason) {
@@ -329,7 +358,7 @@ class video_recorder final : public frame_recorder {
 
   // The picture into frame_, in the encoder's pixels.
   bool draw(const uint8_t* pixels, const uint32_t* colours) {
-    int e = ff->av_frame_make_writable(frame_);  // the encoder may still hold the last one
+    int e = ffmpeg->av_frame_make_writable(frame_);  // the encoder may still hold the last one
     if (e < 0) return fail(e);
     if (sized_) {
       for (size_t i = 0; i < visible_bytes; ++i) shown_[i] = colours[pixels[i]];
@@ -398,13 +427,13 @@ class video_recorder final : public frame_recorder {
 
   // Gives the encoder a frame (nullptr: the end) and writes what it has ready.
   bool send(AVFrame* f) {
-    int e = ff->avcodec_send_frame(encoder_, f);
+    int e = ffmpeg->avcodec_send_frame(encoder_, f);
     if (e < 0) return fail(e);
-    while ((e = ff->avcodec_receive_packet(encoder_, packet_)) == 0) {
+    while ((e = ffmpeg->avcodec_receive_packet(encoder_, packet_)) == 0) {
       packet_->duration = 1;  // every frame shows for one refresh
-      ff->av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
+      ffmpeg->av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
       packet_->stream_index = stream_->index;
-      e = ff->av_interleaved_write_frame(muxer_, packet_);
+      e = ffmpeg->av_interleaved_write_frame(muxer_, packet_);
       if (e < 0 || muxer_->pb->error < 0) return fail(e < 0 ? e : muxer_->pb->error);
     }
     return e == AVERROR(EAGAIN) || e == AVERROR_EOF || fail(e);
@@ -422,11 +451,11 @@ class video_recorder final : public frame_recorder {
     open_ = false;
     close_io();
     out_.discard();
-    ff->avformat_free_context(muxer_);
+    ffmpeg->avformat_free_context(muxer_);
     muxer_ = nullptr;
-    ff->avcodec_free_context(&encoder_);
-    ff->av_frame_free(&frame_);
-    ff->av_packet_free(&packet_);
+    ffmpeg->avcodec_free_context(&encoder_);
+    ffmpeg->av_frame_free(&frame_);
+    ffmpeg->av_packet_free(&packet_);
   }
 
   output_file out_;
@@ -435,6 +464,7 @@ class video_recorder final : public frame_recorder {
   bool sized_;  // a picture of INTRO_RECORD_SIZE, in INTRO_RECORD_LOOK
   int width_ = 0, height_ = 0;
   AVRational time_base_ = refresh;
+  AVRational aspect_ = {1, 1};  // the shape of a pixel of the encoded picture
   video_picture picture_;
   std::vector<uint32_t> shown_ = std::vector<uint32_t>(visible_bytes);  // the frame's colours
   AVFormatContext* muxer_ = nullptr;
@@ -463,7 +493,7 @@ std::unique_ptr<frame_recorder> make_video_recorder(const std::string& path,
     why = "not a video file name (.mp4, .webm, .mkv)";
     return nullptr;
   }
-  if (!(ff = load_ffmpeg(why))) return nullptr;
+  if (!(ffmpeg = load_ffmpeg(why))) return nullptr;
   auto r = std::make_unique<video_recorder>(*format, video);
   if (!r->open(path, why)) return nullptr;
   return r;

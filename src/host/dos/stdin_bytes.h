@@ -38,6 +38,20 @@ class stdin_bytes {
   // A sequence held whose time is up is handed out as keys of its own.
   void expire(dots now, void (*hand_out)(std::vector<terminal_event>&));
 
+  // Both, as each call for keys takes them: the held sequence whose time is up, then what
+  // stdin holds now.
+  void take(dots now, stdin_read read, void (*hand_out)(std::vector<terminal_event>&)) {
+    expire(now, hand_out);
+    pull(now, read, hand_out);
+  }
+
+  // Whether a sequence is held waiting for its rest, and until when.
+  bool holding(dots& until) const {
+    if (!decoder_.holding()) return false;
+    until = decoder_.deadline();
+    return true;
+  }
+
   bool at_end() const { return at_end_; }
   const terminal_key_decoder& decoder() const { return decoder_; }
   int64_t last_byte_ns() const { return last_byte_ns_; }  // in real time

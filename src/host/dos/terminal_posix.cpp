@@ -158,17 +158,12 @@ void terminal_resume() {
 
 bool stdin_open() { return reading && !input.at_end(); }
 
-bool stdin_holding(dots& until) {
-  if (!stdin_open() || !input.decoder().holding()) return false;
-  until = input.decoder().deadline();
-  return true;
-}
+bool stdin_holding(dots& until) { return stdin_open() && input.holding(until); }
 
 void stdin_pull_keys() {
   if (!stdin_open()) return;
   dots now = clock_now();
-  input.expire(now, hand_out);
-  input.pull(now, read_now, hand_out);
+  input.take(now, read_now, hand_out);
   // At the virtual clock emulated time may jump past a held sequence's end at the next wait, while
   // the rest of it comes in real time: it is given the real time a terminal would give it, now.
   if (clock_is_virtual() && input.decoder().holding() && stdin_open() && !keyboard_full()) {

@@ -151,11 +151,7 @@ void terminal_mouse_area(int, int, int, int) {}
 
 bool stdin_open() { return reading && !no_input && !bytes.at_end(); }
 
-bool stdin_holding(dots& until) {
-  if (!stdin_open() || !bytes.decoder().holding()) return false;
-  until = bytes.decoder().deadline();
-  return true;
-}
+bool stdin_holding(dots& until) { return stdin_open() && bytes.holding(until); }
 
 void stdin_pull_keys() {
   if (!stdin_open()) return;
@@ -169,8 +165,7 @@ void stdin_pull_keys() {
     return;
   }
   dots now = clock_now();
-  bytes.expire(now, hand_out);
-  bytes.pull(now, read_now, hand_out);
+  bytes.take(now, read_now, hand_out);
 }
 
 bool terminal_answers_on_stdin() { return false; }

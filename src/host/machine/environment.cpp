@@ -56,21 +56,27 @@ bool parse_key_name(const std::string& name, scripted_key& key) {
   return true;
 }
 
+// The place of `text` among `count` words (null ones at the end not counted) in `chosen`, or
+// what `var` accepts.
+std::optional<std::string> choose_word(const char* var, const char* text, const char* const* words,
+                                       size_t count, int& chosen) {
+  while (count > 0 && !words[count - 1]) --count;
+  chosen = -1;
+  std::string accepted;
+  for (size_t i = 0; i < count; ++i) {
+    if (std::strcmp(text, words[i]) == 0) chosen = int(i);
+    accepted += (i == 0 ? "" : i + 1 == count ? " or " : ", ") + std::string(words[i]);
+  }
+  if (chosen >= 0) return std::nullopt;
+  return std::string(var) + "=\"" + shown_value(text) + "\": " + var + " accepts " + accepted;
+}
+
 std::optional<std::string> parse_choice(env_lookup lookup, const char* var,
                                         std::initializer_list<const char*> values, int& chosen) {
   const char* text = lookup(var);
   chosen = -1;
   if (text == nullptr) return std::nullopt;
-  int i = 0;
-  const int last = int(values.size()) - 1;
-  std::string accepted;
-  for (const char* v : values) {
-    if (std::strcmp(text, v) == 0) chosen = i;
-    accepted += (i == 0 ? "" : i == last ? " or " : ", ") + std::string(v);
-    ++i;
-  }
-  if (chosen >= 0) return std::nullopt;
-  return std::string(var) + "=\"" + shown_value(text) + "\": " + var + " accepts " + accepted;
+  return choose_word(var, text, values.begin(), values.size(), chosen);
 }
 
 }  // namespace
@@ -278,27 +284,81 @@ std::optional<std::string> parse_video_picture(env_lookup lookup, settings& out)
   return std::nullopt;
 }
 
-std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
-  if (auto e = quoted_setting(lookup)) return e;
-  int chosen;
-  if (auto e = parse_choice(lookup, "INTRO_DISPLAY", {"window", "headless", "terminal"}, chosen))
-    return e;
-  constexpr display_kind displays[] = {display_kind::window, display_kind::headless,
-                                       display_kind::terminal};
-  if (chosen >= 0) out.display = displays[chosen];
+namespace {
 
-  if (const char* scale = lookup("INTRO_SCALE")) {
-    // Digits only: strtol alone would take leading blanks and a sign.
-    long v = all_digits(scale) && std::strlen(scale) <= 2 ? std::strtol(scale, nullptr, 10) : 0;
-    if (v < 1 || v > 16)
-      return "INTRO_SCALE=\"" + shown_value(scale) +
-             "\": INTRO_SCALE accepts a whole number from 1 to 16";
-    out.scale = int(v);
+// A setting that takes one of a few words: its variable, the words (up to most_words), and what
+// the chosen one, by its place among them, sets.
+constexpr size_t most_words = 4;
+struct choice_setting {
+  const char* var;
+  const char* words[most_words];  // the unused ones null
+  void (*take)(settings& out, int chosen);
+};
+
+constexpr choice_setting choice_settings[] = {
+    {"INTRO_DISPLAY",
+     {"window", "headless", "terminal"},
+     [](settings& out, int chosen) {
+       constexpr display_kind displays[] = {display_kind::window, display_kind::headless,
+                                            display_kind::terminal};
+       out.display = displays[chosen];
+     }},
+    {"INTRO_CLOCK",
+     {"real", "virtual"},
+     [](settings& out, int chosen) {
+       out.clock = chosen == 0 ? clock_kind::real : clock_kind::virtual_time;
+     }},
+    {"INTRO_RECORD_RATE",
+     {"half", "all"},
+     [](settings& out, int chosen) {
+       out.rate = chosen == 0 ? record_rate::half : record_rate::all;
+     }},
+    {"INTRO_STATS", {"1"}, [](settings& out, int) { out.stats = true; }},
+    {"INTRO_CONSOLE",
+     {"utf8", "dos"},
+     [](settings& out, int chosen) {
+       out.console = chosen == 0 ? console_kind::utf8 : console_kind::dos;
+     }},
+    {"INTRO_TERMINAL",
+     {"auto", "blocks", "sixel", "kitty"},
+     [](settings& out, int chosen) { out.terminal = terminal_kind(chosen); }},
+    {"INTRO_LOOK",
+     {"auto", "sharp", "crt"},
+     [](settings& out, int chosen) { out.look = picture_look(chosen); }},
+    {"INTRO_RATE",
+     {"dos", "display"},
+     [](settings& out, int chosen) { out.rate_kept = refresh_rate(chosen); }},
+    {"INTRO_GL_SCALING",
+     {"auto", "shader"},
+     [](settings& out, int chosen) { out.gl_shader_only = chosen == 1; }},
+};
+
+// Every setting of choice_settings, in the table's order: the first bad value is the error.
+std::optional<std::string> parse_choices(env_lookup lookup, settings& out) {
+  for (const choice_setting& c : choice_settings) {
+    const char* text = lookup(c.var);
+    if (text == nullptr) continue;
+    int chosen;
+    if (auto e = choose_word(c.var, text, c.words, most_words, chosen)) return e;
+    c.take(out, chosen);
   }
+  return std::nullopt;
+}
 
-  if (auto e = parse_choice(lookup, "INTRO_CLOCK", {"real", "virtual"}, chosen)) return e;
-  if (chosen >= 0) out.clock = chosen == 0 ? clock_kind::real : clock_kind::virtual_time;
+std::optional<std::string> parse_scale(env_lookup lookup, settings& out) {
+  const char* scale = lookup("INTRO_SCALE");
+  if (!scale) return std::nullopt;
+  // Digits only: strtol alone would take leading blanks and a sign.
+  long v = all_digits(scale) && std::strlen(scale) <= 2 ? std::strtol(scale, nullptr, 10) : 0;
+  if (v < 1 || v > 16)
+    return "INTRO_SCALE=\"" + shown_value(scale) +
+           "\": INTRO_SCALE accepts a whole number from 1 to 16";
+  out.scale = int(v);
+  return std::nullopt;
+}
 
+// INTRO_KEYS and INTRO_MOUSE, or INTRO_REPLAY in their place.
+std::optional<std::string> parse_input_scripts(env_lookup lookup, settings& out) {
   if (const char* keys = lookup("INTRO_KEYS")) {
     out.keys_scripted = true;
     if (auto e = parse_keys(keys, out.keys)) return e;
@@ -317,37 +377,29 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
              " scripts them too: set one of the two";
     if (auto e = read_replay(replay, out)) return e;
   }
+  return std::nullopt;
+}
 
+std::optional<std::string> parse_output_paths(env_lookup lookup, settings& out) {
   for (auto [var, path] : output_settings) {
     const char* value = lookup(var);
     if (value == nullptr) continue;
     if (*value == '\0') return std::string(var) + " is empty: " + var + " accepts a file path";
     out.*path = value;
   }
+  return std::nullopt;
+}
 
-  if (auto e = parse_video_picture(lookup, out)) return e;
+}  // namespace
 
-  if (auto e = parse_choice(lookup, "INTRO_RECORD_RATE", {"half", "all"}, chosen)) return e;
-  if (chosen >= 0) out.rate = chosen == 0 ? record_rate::half : record_rate::all;
-
-  if (auto e = parse_choice(lookup, "INTRO_STATS", {"1"}, chosen)) return e;
-  out.stats = chosen == 0;
-
-  if (auto e = parse_choice(lookup, "INTRO_CONSOLE", {"utf8", "dos"}, chosen)) return e;
-  if (chosen >= 0) out.console = chosen == 0 ? console_kind::utf8 : console_kind::dos;
-
-  if (auto e = parse_choice(lookup, "INTRO_TERMINAL", {"auto", "blocks", "sixel", "kitty"}, chosen))
-    return e;
-  if (chosen >= 0) out.terminal = terminal_kind(chosen);
-
-  if (auto e = parse_choice(lookup, "INTRO_LOOK", {"auto", "sharp", "crt"}, chosen)) return e;
-  if (chosen >= 0) out.look = picture_look(chosen);
-
-  if (auto e = parse_choice(lookup, "INTRO_RATE", {"dos", "display"}, chosen)) return e;
-  if (chosen >= 0) out.rate_kept = refresh_rate(chosen);
-
-  if (auto e = parse_choice(lookup, "INTRO_GL_SCALING", {"auto", "shader"}, chosen)) return e;
-  if (chosen >= 0) out.gl_shader_only = chosen == 1;
+std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
+  if (auto e = quoted_setting(lookup)) return e;
+  using step = std::optional<std::string> (*)(env_lookup, settings&);
+  // The output paths before the video's picture, which asks whether the recording is a video.
+  constexpr step steps[] = {parse_choices, parse_scale, parse_input_scripts, parse_output_paths,
+                            parse_video_picture};
+  for (step parse : steps)
+    if (auto e = parse(lookup, out)) return e;
   return std::nullopt;
 }
 

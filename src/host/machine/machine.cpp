@@ -332,8 +332,6 @@ void machine_nap_until(dots t) {
   frame_tick(clock_now());
 }
 
-const settings& machine_settings() { return current; }
-
 int64_t frames_presented() { return monitor.presented(); }
 
 }  // namespace host

@@ -8,8 +8,6 @@
 // Nothing of the host includes this; the rooms reach the machine through board/call_hook.h.
 namespace host {
 
-const settings& machine_settings();
-
 int64_t frames_presented();
 
 }  // namespace host

@@ -12,7 +12,7 @@
 #include "dos/input_record.h"
 #include "host/vga.h"
 #include "machine/environment.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "picture/png_writer.h"
 
 namespace host {

@@ -8,7 +8,7 @@
 #include "dos/terminal.h"
 #include "machine/signal_thread.h"
 #include "machine/signals.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 
 namespace host {
 namespace {

@@ -9,7 +9,7 @@
 #include "board/wake.h"
 #include "dos/terminal.h"
 #include "machine/signals.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 
 namespace host {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/vga.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "picture/png_encode.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A page has no PNG library: the screenshots are not there.
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 #include "picture/png_writer.h"
 
 namespace host {

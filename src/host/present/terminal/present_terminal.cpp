@@ -7,10 +7,8 @@
 // and mouse reports on stdin) is the DOS keyboard's, in dos/terminal.h, as a PC's keyboard and
 // screen are two devices.
 //
-// The mapper is our own: chafa (libchafa 1.12) maps the same shapes, but it redraws its whole
-// canvas each call and costs, on one thread, 12.5 ms a frame at 80 x 24 and 28 ms at 120 x 40,
-// over the 14.3 ms a refresh lasts; this mapper maps a whole frame in 0.3 ms at 80 x 24 and
-// 0.8 ms at 120 x 40.
+// The mapper is our own, so that a whole frame is mapped in a small part of a refresh (14.3 ms);
+// docs/figures.md has its figures beside a library's that redraws its whole canvas each call.
 //
 // The terminal is never waited for (terminal_writer.h): while a frame is still going out the
 // frames that fall due are dropped, and the next one sent is the newest. At the virtual clock,
@@ -116,8 +114,8 @@ int size_from_env(const char* name, int otherwise) {
   return *text != '\0' && *end == '\0' && v > 0 && v <= largest_side ? int(v) : otherwise;
 }
 
-// The numbers of "62;4;22".
-std::vector<std::string> fields(const std::string& text) {
+// The parts of a reply between its semicolons: "62;4;22" is "62", "4", "22".
+std::vector<std::string> split_on_semicolons(const std::string& text) {
   std::vector<std::string> v(1);
   for (char c : text) {
     if (c == ';')
@@ -253,7 +251,7 @@ class terminal_presenter final : public presenter {
     int text_width = 0, text_height = 0, area_width = 0, area_height = 0;
     for (const terminal_event& e :
          terminal_ask(query.data(), query.size(), 'c', query_timeout_ns)) {
-      std::vector<std::string> f = fields(e.reply_text);
+      std::vector<std::string> f = split_on_semicolons(e.reply_text);
       if (e.reply_kind == 'G' && e.reply_text.find(";OK") != std::string::npos) kitty = true;
       if (e.reply_kind == 'c' && std::find(f.begin() + 1, f.end(), attribute_sixel) != f.end())
         sixel = true;

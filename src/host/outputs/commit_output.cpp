@@ -2,7 +2,7 @@
 // An output put under its name, or the reason it could not be, said as the host says it (kept
 // apart from output_file_*.cpp, which the tools compile in without the rest of the host).
 #include "board/messages.h"
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 
 namespace host {
 

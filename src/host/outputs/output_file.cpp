@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The outputs' commit and discard, and the list of what is not finished yet: the same on every
 // platform. Opening a way to the name, syncing, moving and removing are the platform's.
-#include "picture/output_file.h"
+#include "outputs/output_file.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 
-#include "picture/output_file_platform.h"
+#include "outputs/output_file_platform.h"
 
 namespace host {
 namespace {

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "board/windows_text.h"
-#include "picture/output_file.h"
-#include "picture/output_file_platform.h"
+#include "outputs/output_file.h"
+#include "outputs/output_file_platform.h"
 
 namespace host {
 namespace {

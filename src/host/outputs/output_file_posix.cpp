@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "picture/output_file.h"
-#include "picture/output_file_platform.h"
+#include "outputs/output_file.h"
+#include "outputs/output_file_platform.h"
 
 namespace host {
 namespace {
