@@ -82,7 +82,7 @@ class ReplayTest(unittest.TestCase):
         sketch = os.path.join(EXAMPLES, "mousesketch")
         env = environment(DISPLAY=display, INTRO_DISPLAY="window", INTRO_SCALE="2",
                           SDL_RENDER_DRIVER="software", INTRO_RECORD_INPUT=self.path("input.txt"),
-                          INTRO_DUMP=self.path("live.dump"))
+                          INTRO_DUMP=self.path("live.dump"), INTRO_STATS="1")
         proc = subprocess.Popen([sketch], cwd=self.tmp, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         self.addCleanup(proc.kill)
@@ -123,7 +123,10 @@ class ReplayTest(unittest.TestCase):
         self.assertEqual(r.returncode, 0, r.stderr)
         live, replayed = self.read("live.dump"), self.read("replay.dump")
         self.assertGreater(sum(1 for b in live[:64000] if b), 300, "the strokes drew nothing")
-        self.assertEqual(live, replayed)
+        # As with the keys: the same sketch is promised where the live program missed no retrace.
+        missed = int(re.search(r"missed by the program (\d+)", err.decode()).group(1))
+        if missed == 0:
+            self.assertEqual(live, replayed)
 
 
 if __name__ == "__main__":
