@@ -340,6 +340,11 @@ std::optional<std::string> parse_settings(env_lookup lookup, settings& out) {
     return e;
   if (chosen >= 0) out.terminal = terminal_kind(chosen);
 
+  if (auto e =
+          parse_choice(lookup, "INTRO_TERMINAL_COLOURS", {"auto", "16", "256", "24bit"}, chosen))
+    return e;
+  if (chosen >= 0) out.colours = terminal_colours(chosen);
+
   if (auto e = parse_choice(lookup, "INTRO_LOOK", {"auto", "sharp", "crt"}, chosen)) return e;
   if (chosen >= 0) out.look = picture_look(chosen);
 
