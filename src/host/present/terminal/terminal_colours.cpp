@@ -48,9 +48,9 @@ int level_index(int v) {
 // The cube is separable: its nearest entry is the nearest level of each channel. The grey ramp's
 // nearest is that of the channels' mean; the nearer of the two wins.
 uint32_t nearest_of_palette(uint32_t c) {
-  uint32_t cube = rgb(cube_levels[nearest_level(channel(c, 16))],
-                      cube_levels[nearest_level(channel(c, 8))],
-                      cube_levels[nearest_level(channel(c, 0))]);
+  uint32_t cube =
+      rgb(cube_levels[nearest_level(channel(c, 16))], cube_levels[nearest_level(channel(c, 8))],
+          cube_levels[nearest_level(channel(c, 0))]);
   int mean = (channel(c, 16) + channel(c, 8) + channel(c, 0)) / 3;
   int k = std::clamp((mean - grey_base + grey_step / 2) / grey_step, 0, greys - 1);
   int v = grey_base + grey_step * k;
@@ -59,7 +59,8 @@ uint32_t nearest_of_palette(uint32_t c) {
 }
 
 int palette_index(uint32_t c) {
-  int r = level_index(channel(c, 16)), g = level_index(channel(c, 8)), b = level_index(channel(c, 0));
+  int r = level_index(channel(c, 16)), g = level_index(channel(c, 8)),
+      b = level_index(channel(c, 0));
   if (r >= 0 && g >= 0 && b >= 0) return cube_first + 36 * r + 6 * g + b;
   return grey_first + (channel(c, 16) - grey_base) / grey_step;
 }
@@ -77,7 +78,9 @@ uint32_t nearest_of_sixteen(uint32_t c) {
   return best;
 }
 
-void put(std::vector<char>& out, const char* text) { out.insert(out.end(), text, text + std::strlen(text)); }
+void put(std::vector<char>& out, const char* text) {
+  out.insert(out.end(), text, text + std::strlen(text));
+}
 
 void put_number(std::vector<char>& out, int v) {
   char digits[8];
@@ -98,10 +101,14 @@ bool starts_with(const char* text, const char* prefix) {
 colour_depth colour_depth_for(terminal_colours asked, const char* term, const char* sty,
                               const char* tmux, const char* term_program) {
   switch (asked) {
-    case terminal_colours::sixteen: return colour_depth::sixteen;
-    case terminal_colours::palette: return colour_depth::palette;
-    case terminal_colours::direct: return colour_depth::direct;
-    case terminal_colours::automatic: break;
+    case terminal_colours::sixteen:
+      return colour_depth::sixteen;
+    case terminal_colours::palette:
+      return colour_depth::palette;
+    case terminal_colours::direct:
+      return colour_depth::direct;
+    case terminal_colours::automatic:
+      break;
   }
   bool in_tmux = tmux != nullptr || starts_with(term, "tmux");
   if (!in_tmux && (sty != nullptr || starts_with(term, "screen"))) return colour_depth::palette;
@@ -113,9 +120,12 @@ colour_depth colour_depth_for(terminal_colours asked, const char* term, const ch
 
 uint32_t nearest_colour(colour_depth depth, uint32_t colour) {
   switch (depth) {
-    case colour_depth::sixteen: return nearest_of_sixteen(colour);
-    case colour_depth::palette: return nearest_of_palette(colour);
-    case colour_depth::direct: break;
+    case colour_depth::sixteen:
+      return nearest_of_sixteen(colour);
+    case colour_depth::palette:
+      return nearest_of_palette(colour);
+    case colour_depth::direct:
+      break;
   }
   return colour;
 }
