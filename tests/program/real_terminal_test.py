@@ -122,8 +122,9 @@ class RealTerminal(XvfbTest):
                 return wid, photo, photo.picture(below)
         self.fail("no picture in the window")
 
-    def end(self, tmp):
-        """A key ends the show: the farewell after it, the modes as before."""
+    def end(self, tmp, keep=False):
+        """A key ends the show: the farewell after it, the modes as before. The terminal is closed
+        unless it is to be `kept`."""
         self.x("xdotool", "key", "x")
         for _ in range(100):
             if os.path.exists(os.path.join(tmp, "done")):
@@ -134,6 +135,8 @@ class RealTerminal(XvfbTest):
         with open(os.path.join(tmp, "log"), "rb") as f:
             log = f.read()
         self.assertIn(FAREWELL, log[log.rindex(b"\x1b[?1049l"):])
+        if keep:
+            return
         self.terminal.kill()
         self.terminal.wait()
 
@@ -147,9 +150,14 @@ class RealTerminal(XvfbTest):
         self.assertAlmostEqual(w / h, 4 / 3, delta=0.03)
         self.assertLessEqual(abs(photo.width - 1 - right - left), 24,
                              "off centre: %d px left, %d right" % (left, photo.width - 1 - right))
+        self.check_header(photo, box)
+
+    def check_header(self, photo, box):
+        """The header lines' colour inside the picture."""
+        left, top, right, bottom = box
         lit = sum(1 for py in range(top, bottom, 2) for px in range(left, right, 2)
-                  if photo.pixel(px, py)[0] != photo.pixel(px, py)[1]
-                  and max(photo.pixel(px, py)) > 0x40)
+                  if max(photo.pixel(px, py)) - min(photo.pixel(px, py)) > 0x20
+                  and max(photo.pixel(px, py)) > 0x40)  # a colour, not white or grey stars
         self.assertGreater(lit, 100, "no coloured header text")
 
 
@@ -222,6 +230,120 @@ class InKitty(RealTerminal):
             self.assertNotIn("\u2580", tmux("capture-pane", "-p"))  # no blocks: an image
             self.end(tmp)
             self.assertEqual(tmux("display", "-p", "#{pane_title}"), title)
+
+
+@unittest.skipUnless(shutil.which("xterm") and shutil.which("screen"), "needs xterm and screen")
+class InScreen(RealTerminal):
+    def test_inside_gnu_screen_the_picture_is_dark_with_the_headers_colours(self):
+        # screen passes no 24-bit colour: in it the picture is white with blocks of stray colours
+        # unless it is sent in 256.
+        with tempfile.TemporaryDirectory() as tmp:
+            conf = os.path.join(tmp, "screenrc")
+            with open(conf, "w") as f:
+                f.write("startup_message off\n")
+            title = "quorvel-screen-%d-%d" % (os.getpid(), next(STARTS))
+            command = ["xterm", "-geometry", "100x40", "-T", title, "-e", "screen", "-c", conf,
+                       "-S", title]
+            _, photo, box = self.start(command, tmp, ["--name", "^%s$" % title])
+            left, top, right, bottom = box
+            # A cell is taken for twice as tall as wide there: not 4:3 in xterm's 6 x 13, but the
+            # picture fills most of the window.
+            self.assertGreater((right - left) * (bottom - top), photo.width * photo.height / 3)
+            self.check_header(photo, box)
+            self.end(tmp)
+
+
+class UsersScreen(RealTerminal):
+    """Numbered lines on the user's screen, then the program: afterwards every line is where it was,
+    nothing the program asked of the terminal is left beside the prompt, and the farewell starts
+    where the cursor was. The window holds the lines, the greeting and the farewell (25 line feeds
+    before each), so that nothing scrolls."""
+    screen = "1280x1440"
+    rows = 90
+
+    def check_screen_kept(self, command, find):
+        with tempfile.TemporaryDirectory() as tmp:
+            inner = ('seq -f "line %%g" 1 5; stty -g > before; INTRO_DISPLAY=terminal "%s"; '
+                     'stty -g > after' % SCROLLER)
+            shell = "script -q -c '%s' log; touch done; sleep 30" % inner
+            terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
+                                        env=helper_environment(DISPLAY=self.display),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.addCleanup(terminal.wait)
+            self.addCleanup(terminal.kill)
+            self.terminal = terminal
+            wid = None
+            for _ in range(200):
+                ids = self.x("xdotool", "search", "--onlyvisible", *find).stdout.split()
+                if ids:
+                    wid = ids[0].decode()
+                    break
+                time.sleep(0.1)
+            self.assertIsNotNone(wid, "no terminal window")
+            for _ in range(100):  # the greeting, waiting for its key
+                with open(os.path.join(tmp, "log"), "rb") as f:
+                    if b"press enter" in f.read():
+                        break
+                time.sleep(0.1)
+            time.sleep(1.0)
+            before = self.shot(wid, tmp)
+            self.x("xdotool", "windowfocus", "--sync", wid)
+            self.x("xdotool", "key", "Return")
+            for _ in range(60):
+                time.sleep(0.5)
+                if self.shot(wid, tmp).picture():
+                    break
+            else:
+                self.fail("no picture in the window")
+            self.end(tmp, keep=True)
+            time.sleep(0.5)  # the farewell drawn
+            self.compare(before, self.shot(wid, tmp))
+
+    def compare(self, before, after):
+        """Above the prompt's row the same pixels; on it, nothing right of the prompt; the
+        farewell's frame 26 lines below it. The window's last corner is its background."""
+        paper = sum(before.pixel(before.width - 1, before.height - 1))
+
+        def ink(photo, y):
+            return [x for x in range(photo.width) if abs(sum(photo.pixel(x, y)) - paper) > 384]
+
+        rows = [y for y in range(before.height) if ink(before, y)]
+        # A line's height: from the first numbered line's top to the second's.
+        second = next(y for y in rows if y > rows[0] + 1 and y - 1 not in rows)
+        line = second - rows[0]
+        prompt_bottom = rows[-1]
+        prompt_top = prompt_bottom
+        while prompt_top - 1 in rows:
+            prompt_top -= 1
+        prompt_top -= 2  # the glyphs' tops are a pixel or two below the row's
+        changed = [y for y in range(prompt_top) if before.rgb[3 * y * before.width:
+                   3 * (y + 1) * before.width] != after.rgb[3 * y * after.width:
+                                                            3 * (y + 1) * after.width]]
+        self.assertEqual(changed, [], "the user's lines moved or changed")
+        right = max(max(ink(before, y)) for y in range(prompt_top + 2, prompt_bottom + 1))
+        stray = [y for y in range(prompt_top + 2, prompt_bottom + 1)
+                 if any(x > right + 2 for x in ink(after, y))]
+        self.assertEqual(stray, [], "something beside the prompt")
+        farewell = next(y for y in range(prompt_bottom + 1, after.height) if ink(after, y))
+        # The prompt's line ended, 25 line feeds, then the frame, whose top edge is half a line down.
+        self.assertAlmostEqual((farewell - prompt_top) / line, 26.5, delta=0.6,
+                               msg="the farewell is not where the cursor was")
+
+    def named(self, prefix):
+        return "quorvel-%s-%d-%d" % (prefix, os.getpid(), next(STARTS))
+
+    @unittest.skipUnless(shutil.which("urxvt"), "needs rxvt-unicode")
+    def test_in_rxvt_unicode_the_users_screen_is_kept(self):
+        name = self.named("urxvt")
+        self.check_screen_kept(["urxvt", "+sb", "-bg", "white", "-fg", "black", "-cr", "white",
+                                "-geometry", "80x%d" % self.rows, "-name", name, "-e"],
+                               ["--classname", "^%s$" % name])
+
+    @unittest.skipUnless(shutil.which("stterm"), "needs st")
+    def test_in_st_the_users_screen_is_kept(self):
+        name = self.named("st")
+        self.check_screen_kept(["stterm", "-g", "80x%d" % self.rows, "-n", name, "-e"],
+                               ["--classname", "^%s$" % name])
 
 
 if __name__ == "__main__":
