@@ -236,13 +236,17 @@ class TerminalPictureTest(unittest.TestCase):
     def test_the_image_fits_the_pixels_the_terminal_gives_centred(self):
         # 100 x 40 cells in 800 x 800 pixels are cells of 8 x 20, whose 39 rows above the last hold
         # 640 x 480 at most in whole multiples of 320 x 240: 80 cells wide, 10 either side. Each
-        # way a terminal tells its pixels, alone; the cell itself, where given, goes before them.
+        # way a terminal tells its pixels, alone; the cell itself, where given, goes before them. Of
+        # the text area and the pixel fields the larger: a zoomed VTE answers its text area
+        # unzoomed.
         sixel = b"\x1b[?62;4;22c"
         for name, answer, pixels in (
                 ("graphics area (xterm)", b"\x1b[?2;0;800;800S" + sixel, (0, 0)),
                 ("text area", b"\x1b[4;800;800t" + sixel, (0, 0)),
                 ("window size's pixel fields", sixel, (800, 800)),
-                ("cell before area", b"\x1b[6;20;8t\x1b[4;400;400t" + sixel, (1600, 1600))):
+                ("cell before area", b"\x1b[6;20;8t\x1b[4;400;400t" + sixel, (1600, 1600)),
+                ("pixel fields over a smaller text area", b"\x1b[4;500;500t" + sixel, (800, 800)),
+                ("text area over smaller pixel fields", b"\x1b[4;800;800t" + sixel, (400, 400))):
             with self.subTest(source=name):
                 t = Pty(DOTS, 100, 40, answer=answer, pixels=pixels)
                 t.read_until(lambda o: re.search(rb"\x1bP[0-9;]*q.*?\x1b\\", o, re.S),

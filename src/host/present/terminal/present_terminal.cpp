@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The show drawn into the terminal on stdout, for machines without a display. Where the terminal
 // answers that it draws pixels (kitty graphics, or sixel in its device attributes), the exact
-// frame goes out as an image scaled 4:3; elsewhere as cells of quadrant block glyphs in 24-bit
-// colour (block_mapper.h), the largest 4:3 picture the terminal holds, centred, of which only the
-// cells that changed are sent. This is the terminal's output side; its input side (raw mode, keys
-// and mouse reports on stdin) is the DOS keyboard's, in dos/terminal.h, as a PC's keyboard and
-// screen are two devices.
+// frame goes out as an image scaled 4:3; elsewhere as cells of quadrant block glyphs in the colours
+// the terminal passes (block_mapper.h, terminal_colours.h), the largest 4:3 picture the terminal
+// holds, centred, of which only the cells that changed are sent. This is the terminal's output
+// side; its input side (raw mode, keys and mouse reports on stdin) is the DOS keyboard's, in
+// dos/terminal.h, as a PC's keyboard and screen are two devices.
 //
 // The mapper is our own: chafa (libchafa 1.12) maps the same shapes, but it redraws its whole
 // canvas each call and costs, on one thread, 12.5 ms a frame at 80 x 24 and 28 ms at 120 x 40,
