@@ -232,6 +232,46 @@ class InKitty(RealTerminal):
             self.assertEqual(tmux("display", "-p", "#{pane_title}"), title)
 
 
+class InOtherTerminals(RealTerminal):
+    """Each picture inside the window, centred, 4:3: mlterm's sixel image, konsole's kitty image,
+    VTE's blocks (xfce4-terminal, which needs no server of its own)."""
+
+    def named(self, prefix):
+        return "quorvel-%s-%d-%d" % (prefix, os.getpid(), next(STARTS))
+
+    def check_terminal(self, command, find, log_has, **settings):
+        with tempfile.TemporaryDirectory() as tmp:
+            _, photo, box = self.start(command, tmp, find, **settings)
+            self.check_picture(photo, box)
+            self.end(tmp)
+            with open(os.path.join(tmp, "log"), "rb") as f:
+                self.assertRegex(f.read(), log_has)
+
+    @unittest.skipUnless(shutil.which("mlterm"), "needs mlterm")
+    def test_mlterms_sixel_picture(self):
+        name = self.named("mlterm")
+        # mlterm's --name is its title.
+        self.check_terminal(["mlterm", "--geometry", "100x30", "--sbmod=none", "--bg", "white", "--fg", "black",
+                             "--name", name, "-e"], ["--name", "^%s$" % name],
+                            rb"\x1bP[0-9;]*q")
+
+    @unittest.skipUnless(shutil.which("konsole"), "needs konsole")
+    def test_konsoles_kitty_picture(self):
+        name = self.named("konsole") + "-k"  # its title is NAME — Konsole
+        self.check_terminal(["konsole", "--separate", "--nofork", "-p", "TerminalColumns=100",
+                             "-p", "TerminalRows=30", "-p", "ColorScheme=BlackOnWhite",
+                             "-p", "ScrollBarPosition=2",  # hidden: the window is the text area
+                             "-p", "LocalTabTitleFormat=" + name, "-e"],
+                            ["--name", "^%s" % name], rb"\x1b_Ga=T", QT_QPA_PLATFORM="xcb")
+
+    @unittest.skipUnless(shutil.which("xfce4-terminal"), "needs xfce4-terminal")
+    def test_vtes_block_picture(self):
+        name = self.named("xfce4")
+        self.check_terminal(["xfce4-terminal", "--disable-server", "--geometry", "100x30",
+                             "--title", name, "--hide-menubar", "--hide-toolbar", "--hide-scrollbar",
+                             "--color-bg=white", "--color-text=black", "-x"], ["--name", "^%s$" % name], "\u2580|\u2584".encode())
+
+
 @unittest.skipUnless(shutil.which("xterm") and shutil.which("screen"), "needs xterm and screen")
 class InScreen(RealTerminal):
     def test_inside_gnu_screen_the_picture_is_dark_with_the_headers_colours(self):
@@ -244,6 +284,9 @@ class InScreen(RealTerminal):
             title = "quorvel-screen-%d-%d" % (os.getpid(), next(STARTS))
             command = ["xterm", "-geometry", "100x40", "-T", title, "-e", "screen", "-c", conf,
                        "-S", title]
+            # screen keeps its session when its terminal is gone: ended here whatever happened.
+            self.addCleanup(subprocess.run, ["screen", "-S", title, "-X", "quit"],
+                            env=helper_environment(), capture_output=True, timeout=20)
             _, photo, box = self.start(command, tmp, ["--name", "^%s$" % title])
             left, top, right, bottom = box
             # A cell is taken for twice as tall as wide there: not 4:3 in xterm's 6 x 13, but the

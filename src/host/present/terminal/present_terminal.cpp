@@ -161,7 +161,10 @@ class terminal_presenter final : public presenter {
     env_columns_ = size_from_env("COLUMNS", default_columns);
     env_rows_ = size_from_env("LINES", default_rows);
     // Asked on the show's screen, which is cleared once the answers are in: a terminal that does
-    // not know a query may show it, and shows it there, not on the user's screen.
+    // not know a query may show it, and shows it there, not on the user's screen. Inside tmux the
+    // terminal outside is asked before the pane's screen changes, as tmux 3.3 passed kitty's
+    // answers back only then; the pane is tmux's drawing, whatever the terminal outside shows.
+    if (!asked_ && multiplexer_here() == multiplexer::tmux) ask_terminal();
     terminal_screen_enter();
     bool queried = !asked_ && ask_terminal();
     writer_.open();
