@@ -94,21 +94,7 @@ class RealTerminal(XvfbTest):
         (`find`: xdotool's search options) and for the show's picture, above the last `below`
         pixel rows: (window, photo, box)."""
         inner = ('stty -g > before; INTRO_DISPLAY=terminal "%s"; stty -g > after' % SCROLLER)
-        shell = "script -q -c '%s' log; touch done; sleep 30" % inner
-        terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
-                                    env=helper_environment(DISPLAY=self.display, **settings),
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(terminal.wait)
-        self.addCleanup(terminal.kill)
-        self.terminal = terminal
-        wid = None
-        for _ in range(200):
-            ids = self.x("xdotool", "search", "--onlyvisible", *find).stdout.split()
-            if ids:
-                wid = ids[0].decode()
-                break
-            time.sleep(0.1)
-        self.assertIsNotNone(wid, "no terminal window")
+        wid = self.open_terminal(command, tmp, find, inner, **settings)
         time.sleep(1.0)  # the greeting, waiting for its key
         self.x("xdotool", "windowfocus", "--sync", wid)
         self.x("xdotool", "key", "Return")
@@ -121,6 +107,27 @@ class RealTerminal(XvfbTest):
                 photo = self.shot(wid, tmp)
                 return wid, photo, photo.picture(below)
         self.fail("no picture in the window")
+
+    def named(self, kind):
+        """A window name of its own: the last test's window may not be gone from the X server."""
+        return "quorvel-%s-%d-%d" % (kind, os.getpid(), next(STARTS))
+
+    def open_terminal(self, command, tmp, find, inner, **settings):
+        """The terminal running the shell command `inner` through `script`, which keeps what it
+        wrote in `log` as it comes (-f); its window, once it is there (`find`: xdotool's search options)."""
+        shell = "script -q -f -c '%s' log; touch done; sleep 30" % inner
+        terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
+                                    env=helper_environment(DISPLAY=self.display, **settings),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(terminal.wait)
+        self.addCleanup(terminal.kill)
+        self.terminal = terminal
+        for _ in range(200):
+            ids = self.x("xdotool", "search", "--onlyvisible", *find).stdout.split()
+            if ids:
+                return ids[0].decode()
+            time.sleep(0.1)
+        self.fail("no terminal window")
 
     def end(self, tmp, keep=False):
         """A key ends the show: the farewell after it, the modes as before. The terminal is closed
@@ -236,9 +243,6 @@ class InOtherTerminals(RealTerminal):
     """Each picture inside the window, centred, 4:3: mlterm's sixel image, konsole's kitty image,
     VTE's blocks (xfce4-terminal, which needs no server of its own)."""
 
-    def named(self, prefix):
-        return "quorvel-%s-%d-%d" % (prefix, os.getpid(), next(STARTS))
-
     def check_terminal(self, command, find, log_has, **settings):
         with tempfile.TemporaryDirectory() as tmp:
             _, photo, box = self.start(command, tmp, find, **settings)
@@ -308,28 +312,17 @@ class UsersScreen(RealTerminal):
         with tempfile.TemporaryDirectory() as tmp:
             inner = ('seq -f "line %%g" 1 5; stty -g > before; INTRO_DISPLAY=terminal "%s"; '
                      'stty -g > after' % SCROLLER)
-            shell = "script -q -c '%s' log; touch done; sleep 30" % inner
-            terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
-                                        env=helper_environment(DISPLAY=self.display),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.addCleanup(terminal.wait)
-            self.addCleanup(terminal.kill)
-            self.terminal = terminal
-            wid = None
-            for _ in range(200):
-                ids = self.x("xdotool", "search", "--onlyvisible", *find).stdout.split()
-                if ids:
-                    wid = ids[0].decode()
-                    break
+            wid = self.open_terminal(command, tmp, find, inner)
+            log = os.path.join(tmp, "log")
+            for _ in range(600):  # the greeting, waiting for its key
+                if os.path.exists(log):
+                    with open(log, "rb") as f:
+                        if b"press enter" in f.read():
+                            break
                 time.sleep(0.1)
-            self.assertIsNotNone(wid, "no terminal window")
-            for _ in range(100):  # the greeting, waiting for its key
-                with open(os.path.join(tmp, "log"), "rb") as f:
-                    if b"press enter" in f.read():
-                        break
-                time.sleep(0.1)
-            time.sleep(1.0)
-            before = self.shot(wid, tmp)
+            else:
+                self.fail("no greeting")
+            before = self.settled(wid, tmp)
             self.x("xdotool", "windowfocus", "--sync", wid)
             self.x("xdotool", "key", "Return")
             for _ in range(60):
@@ -339,8 +332,18 @@ class UsersScreen(RealTerminal):
             else:
                 self.fail("no picture in the window")
             self.end(tmp, keep=True)
-            time.sleep(0.5)  # the farewell drawn
-            self.compare(before, self.shot(wid, tmp))
+            self.compare(before, self.settled(wid, tmp))
+
+    def settled(self, wid, tmp):
+        """The window's photograph once two taken half a second apart are the same."""
+        last = self.shot(wid, tmp)
+        for _ in range(60):
+            time.sleep(0.5)
+            photo = self.shot(wid, tmp)
+            if photo.rgb == last.rgb:
+                return photo
+            last = photo
+        self.fail("the window never settled")
 
     def compare(self, before, after):
         """Above the prompt's row the same pixels; on it, nothing right of the prompt; the
@@ -371,9 +374,6 @@ class UsersScreen(RealTerminal):
         # The prompt's line ended, 25 line feeds, then the frame, whose top edge is half a line down.
         self.assertAlmostEqual((farewell - prompt_top) / line, 26.5, delta=0.6,
                                msg="the farewell is not where the cursor was")
-
-    def named(self, prefix):
-        return "quorvel-%s-%d-%d" % (prefix, os.getpid(), next(STARTS))
 
     @unittest.skipUnless(shutil.which("urxvt"), "needs rxvt-unicode")
     def test_in_rxvt_unicode_the_users_screen_is_kept(self):
