@@ -16,6 +16,7 @@ from common import SCROLLER, XvfbTest, helper_environment, run_tests
 FAREWELL = b"see you on planet quorvel"
 # At 70 frames a second, photographs over this long see 100 frames.
 HUNDRED_FRAMES_S = 1.5
+HEADER_LIT = 100  # pixels of colour that are the header lines, not a stray one
 STARTS = itertools.count()  # the terminals started, for their windows' names
 
 
@@ -64,6 +65,14 @@ class Photo:
         return found
 
 
+def header_colour(photo, box):
+    """How many of every other pixel in the box are a colour, not white or grey stars."""
+    left, top, right, bottom = box
+    return sum(1 for py in range(top, bottom, 2) for px in range(left, right, 2)
+               if max(photo.pixel(px, py)) - min(photo.pixel(px, py)) > 0x20
+               and max(photo.pixel(px, py)) > 0x40)
+
+
 def thin_runs(lit, most, offset):
     """Where runs of at most `most` lit places begin, with three unlit places on either side,
     away from both ends of `lit`; counted from `offset`."""
@@ -98,14 +107,16 @@ class RealTerminal(XvfbTest):
         time.sleep(1.0)  # the greeting, waiting for its key
         self.x("xdotool", "windowfocus", "--sync", wid)
         self.x("xdotool", "key", "Return")
+        # Until the header lines are drawn: on a loaded machine the first frames may take a while.
+        photo = box = None
         for _ in range(60):
             time.sleep(0.5)
             photo = self.shot(wid, tmp)
             box = photo.picture(below)
-            if box:
-                time.sleep(1.0)  # a few frames more: the header lines drawn
-                photo = self.shot(wid, tmp)
-                return wid, photo, photo.picture(below)
+            if box and header_colour(photo, box) > HEADER_LIT:
+                return wid, photo, box
+        if box:
+            return wid, photo, box
         self.fail("no picture in the window")
 
     def named(self, kind):
@@ -161,11 +172,7 @@ class RealTerminal(XvfbTest):
 
     def check_header(self, photo, box):
         """The header lines' colour inside the picture."""
-        left, top, right, bottom = box
-        lit = sum(1 for py in range(top, bottom, 2) for px in range(left, right, 2)
-                  if max(photo.pixel(px, py)) - min(photo.pixel(px, py)) > 0x20
-                  and max(photo.pixel(px, py)) > 0x40)  # a colour, not white or grey stars
-        self.assertGreater(lit, 100, "no coloured header text")
+        self.assertGreater(header_colour(photo, box), HEADER_LIT, "no coloured header text")
 
 
 @unittest.skipUnless(shutil.which("xterm"), "needs xterm")
