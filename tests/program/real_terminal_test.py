@@ -6,6 +6,7 @@ modes are as they were afterwards and the farewell follows the key that ends the
 import itertools
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -73,6 +74,21 @@ def header_colour(photo, box):
                and max(photo.pixel(px, py)) > 0x40)
 
 
+def end_programs_in(folder):
+    """Ends what still runs in `folder`: `script` outlives a terminal killed under it, and the
+    program inside it waits for its key, when a test fails on the way."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            cwd = os.readlink("/proc/%s/cwd" % pid)
+        except OSError:
+            continue
+        if cwd in (folder, folder + " (deleted)"):
+            try:
+                os.kill(int(pid), signal.SIGKILL)
+            except OSError:
+                pass
+
+
 def thin_runs(lit, most, offset):
     """Where runs of at most `most` lit places begin, with three unlit places on either side,
     away from both ends of `lit`; counted from `offset`."""
@@ -132,6 +148,7 @@ class RealTerminal(XvfbTest):
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(terminal.wait)
         self.addCleanup(terminal.kill)
+        self.addCleanup(end_programs_in, tmp)
         self.terminal = terminal
         for _ in range(200):
             ids = self.x("xdotool", "search", "--onlyvisible", *find).stdout.split()
