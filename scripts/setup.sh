@@ -9,6 +9,8 @@ packages="cmake g++ make pkg-config libsdl2-dev libpng-dev libimagequant-dev lib
 packages="$packages libavformat-dev libavcodec-dev libavutil-dev"  # video recording
 if [ "${1:-}" = "--tests" ]; then
   packages="$packages libgtest-dev python3 xvfb xdotool imagemagick x11-utils x11-apps tmux xterm kitty"
+  # the user's screen kept (rxvt-unicode, st), 256 colours in screen, sixel, kitty and VTE pictures
+  packages="$packages rxvt-unicode stterm screen mlterm konsole xfce4-terminal"
   # dbus-launch, so that a run of the window with no session bus would show a bus it launched
   packages="$packages dbus-x11"
   packages="$packages libgl1-mesa-dri"  # Mesa's software OpenGL, for the window's GPU way under Xvfb

@@ -103,3 +103,37 @@ TEST(block_mapper, colours_are_averaged_in_linear_light) {
   EXPECT_EQ(linear_to_srgb(srgb_to_linear(200)), 200);
   EXPECT_EQ(linear_to_srgb(1), 1);  // a little light is not black
 }
+
+// Of half blocks, a cell is split across only: whatever the quadrants, its ink is none, the upper
+// half or (its colours swapped) the whole; and without mixing, its colours are the palette's.
+TEST(BlockMapperHalves, OnlyHalfBlocksAndThePalettesOwnColours) {
+  frame f;
+  f.fill(0, 0, 160, 100, 1);      // upper left quarter white
+  f.fill(160, 100, 320, 200, 2);  // lower right red
+  f.fill(100, 150, 101, 151, 1);  // a star on black
+  for (bool mixed : {true, false}) {
+    block_mapper m;
+    m.layout(80, 25, block_shapes::halves);
+    std::vector<block_cell> cells;
+    m.map(f.pixels, f.colours, cells, mixed);
+    for (const block_cell& c : cells) {
+      EXPECT_TRUE(c.ink == 0 || c.ink == (quadrant_ul | quadrant_ur)) << int(c.ink);
+      auto own = [](uint32_t colour) {
+        return colour == black || colour == white || colour == red;
+      };
+      EXPECT_TRUE(mixed || (own(c.paper_colour) && (c.ink == 0 || own(c.ink_colour))));
+    }
+  }
+}
+
+// Without mixing, a single lit pixel still lights its quadrant, in its own colour.
+TEST(BlockMapperUnmixed, AStarLightsItsQuadrantInItsOwnColour) {
+  frame f;
+  f.fill(4, 1, 5, 2, 1);
+  block_mapper m;
+  m.layout(80, 25);
+  std::vector<block_cell> cells;
+  m.map(f.pixels, f.colours, cells, false);
+  // Cells of 4 x 8 pixels: the star is in the second cell's upper left quadrant.
+  EXPECT_EQ(cells[1], (block_cell{quadrant_ul, white, black}));
+}

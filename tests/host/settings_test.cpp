@@ -37,12 +37,13 @@ TEST(settings, defaults_without_variables) {
 }
 
 TEST(settings, good_values) {
-  env = {{"INTRO_DISPLAY", "headless"}, {"INTRO_SCALE", "16"},
-         {"INTRO_CLOCK", "virtual"},    {"INTRO_KEYS", "enter@0 x@700"},
-         {"INTRO_DUMP", "a.dump"},      {"INTRO_STATS", "1"},
-         {"INTRO_CONSOLE", "dos"},      {"INTRO_RECORD_RATE", "all"},
-         {"INTRO_TERMINAL", "sixel"},   {"INTRO_LOOK", "crt"},
-         {"INTRO_RATE", "display"},     {"INTRO_GL_SCALING", "shader"}};
+  env = {{"INTRO_DISPLAY", "headless"},    {"INTRO_SCALE", "16"},
+         {"INTRO_CLOCK", "virtual"},       {"INTRO_KEYS", "enter@0 x@700"},
+         {"INTRO_DUMP", "a.dump"},         {"INTRO_STATS", "1"},
+         {"INTRO_CONSOLE", "dos"},         {"INTRO_RECORD_RATE", "all"},
+         {"INTRO_TERMINAL", "sixel"},      {"INTRO_LOOK", "crt"},
+         {"INTRO_RATE", "display"},        {"INTRO_GL_SCALING", "shader"},
+         {"INTRO_TERMINAL_COLOURS", "256"}};
   settings s;
   ASSERT_FALSE(parse_settings(lookup, s));
   EXPECT_EQ(s.display, display_kind::headless);
@@ -54,6 +55,7 @@ TEST(settings, good_values) {
   EXPECT_EQ(s.console, console_kind::dos);
   EXPECT_EQ(s.rate, record_rate::all);
   EXPECT_EQ(s.terminal, terminal_kind::sixel);
+  EXPECT_EQ(s.colours, terminal_colours::palette);
   EXPECT_EQ(s.look, picture_look::crt);
   EXPECT_EQ(s.rate_kept, refresh_rate::display);
   EXPECT_TRUE(s.gl_shader_only);
@@ -84,6 +86,7 @@ TEST(settings, a_bad_value_names_the_variable_and_what_it_accepts) {
       {"INTRO_STATS", "yes", "1"},
       {"INTRO_CONSOLE", "latin1", "utf8 or dos"},
       {"INTRO_TERMINAL", "iterm", "auto, blocks, sixel or kitty"},
+      {"INTRO_TERMINAL_COLOURS", "8", "auto, 16, 256 or 24bit"},
       {"INTRO_LOOK", "CRT", "auto, sharp or crt"},
       {"INTRO_RATE", "60", "dos or display"},
       {"INTRO_GL_SCALING", "gpu", "auto or shader"},

@@ -211,11 +211,12 @@ def run_tests():
 
 
 class XvfbTest(unittest.TestCase):
-    """Tests that share one X server, and run X clients on it."""
+    """Tests that share one X server, and run X clients on it, on a screen of `screen` pixels."""
+    screen = "1280x1024"
 
     @classmethod
     def setUpClass(cls):
-        cls.xvfb, cls.display = start_xvfb()
+        cls.xvfb, cls.display = start_xvfb(cls.screen)
 
     @classmethod
     def tearDownClass(cls):

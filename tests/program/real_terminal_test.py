@@ -6,6 +6,7 @@ modes are as they were afterwards and the farewell follows the key that ends the
 import itertools
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -16,6 +17,7 @@ from common import SCROLLER, XvfbTest, helper_environment, run_tests
 FAREWELL = b"see you on planet quorvel"
 # At 70 frames a second, photographs over this long see 100 frames.
 HUNDRED_FRAMES_S = 1.5
+HEADER_LIT = 100  # pixels of colour that are the header lines, not a stray one
 STARTS = itertools.count()  # the terminals started, for their windows' names
 
 
@@ -64,6 +66,29 @@ class Photo:
         return found
 
 
+def header_colour(photo, box):
+    """How many of every other pixel in the box are a colour, not white or grey stars."""
+    left, top, right, bottom = box
+    return sum(1 for py in range(top, bottom, 2) for px in range(left, right, 2)
+               if max(photo.pixel(px, py)) - min(photo.pixel(px, py)) > 0x20
+               and max(photo.pixel(px, py)) > 0x40)
+
+
+def end_programs_in(folder):
+    """Ends what still runs in `folder`: `script` outlives a terminal killed under it, and the
+    program inside it waits for its key, when a test fails on the way."""
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            cwd = os.readlink("/proc/%s/cwd" % pid)
+        except OSError:
+            continue
+        if cwd in (folder, folder + " (deleted)"):
+            try:
+                os.kill(int(pid), signal.SIGKILL)
+            except OSError:
+                pass
+
+
 def thin_runs(lit, most, offset):
     """Where runs of at most `most` lit places begin, with three unlit places on either side,
     away from both ends of `lit`; counted from `offset`."""
@@ -94,36 +119,47 @@ class RealTerminal(XvfbTest):
         (`find`: xdotool's search options) and for the show's picture, above the last `below`
         pixel rows: (window, photo, box)."""
         inner = ('stty -g > before; INTRO_DISPLAY=terminal "%s"; stty -g > after' % SCROLLER)
-        shell = "script -q -c '%s' log; touch done; sleep 30" % inner
+        wid = self.open_terminal(command, tmp, find, inner, **settings)
+        time.sleep(1.0)  # the greeting, waiting for its key
+        self.x("xdotool", "windowfocus", "--sync", wid)
+        self.x("xdotool", "key", "Return")
+        # Until the header lines are drawn: on a loaded machine the first frames may take a while.
+        photo = box = None
+        for _ in range(60):
+            time.sleep(0.5)
+            photo = self.shot(wid, tmp)
+            box = photo.picture(below)
+            if box and header_colour(photo, box) > HEADER_LIT:
+                return wid, photo, box
+        if box:
+            return wid, photo, box
+        self.fail("no picture in the window")
+
+    def named(self, kind):
+        """A window name of its own: the last test's window may not be gone from the X server."""
+        return "quorvel-%s-%d-%d" % (kind, os.getpid(), next(STARTS))
+
+    def open_terminal(self, command, tmp, find, inner, **settings):
+        """The terminal running the shell command `inner` through `script`, which keeps what it
+        wrote in `log` as it comes (-f); its window, once it is there (`find`: xdotool's search options)."""
+        shell = "script -q -f -c '%s' log; touch done; sleep 30" % inner
         terminal = subprocess.Popen(command + ["sh", "-c", shell], cwd=tmp,
                                     env=helper_environment(DISPLAY=self.display, **settings),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(terminal.wait)
         self.addCleanup(terminal.kill)
+        self.addCleanup(end_programs_in, tmp)
         self.terminal = terminal
-        wid = None
         for _ in range(200):
             ids = self.x("xdotool", "search", "--onlyvisible", *find).stdout.split()
             if ids:
-                wid = ids[0].decode()
-                break
+                return ids[0].decode()
             time.sleep(0.1)
-        self.assertIsNotNone(wid, "no terminal window")
-        time.sleep(1.0)  # the greeting, waiting for its key
-        self.x("xdotool", "windowfocus", "--sync", wid)
-        self.x("xdotool", "key", "Return")
-        for _ in range(60):
-            time.sleep(0.5)
-            photo = self.shot(wid, tmp)
-            box = photo.picture(below)
-            if box:
-                time.sleep(1.0)  # a few frames more: the header lines drawn
-                photo = self.shot(wid, tmp)
-                return wid, photo, photo.picture(below)
-        self.fail("no picture in the window")
+        self.fail("no terminal window")
 
-    def end(self, tmp):
-        """A key ends the show: the farewell after it, the modes as before."""
+    def end(self, tmp, keep=False):
+        """A key ends the show: the farewell after it, the modes as before. The terminal is closed
+        unless it is to be `kept`."""
         self.x("xdotool", "key", "x")
         for _ in range(100):
             if os.path.exists(os.path.join(tmp, "done")):
@@ -134,6 +170,8 @@ class RealTerminal(XvfbTest):
         with open(os.path.join(tmp, "log"), "rb") as f:
             log = f.read()
         self.assertIn(FAREWELL, log[log.rindex(b"\x1b[?1049l"):])
+        if keep:
+            return
         self.terminal.kill()
         self.terminal.wait()
 
@@ -147,10 +185,11 @@ class RealTerminal(XvfbTest):
         self.assertAlmostEqual(w / h, 4 / 3, delta=0.03)
         self.assertLessEqual(abs(photo.width - 1 - right - left), 24,
                              "off centre: %d px left, %d right" % (left, photo.width - 1 - right))
-        lit = sum(1 for py in range(top, bottom, 2) for px in range(left, right, 2)
-                  if photo.pixel(px, py)[0] != photo.pixel(px, py)[1]
-                  and max(photo.pixel(px, py)) > 0x40)
-        self.assertGreater(lit, 100, "no coloured header text")
+        self.check_header(photo, box)
+
+    def check_header(self, photo, box):
+        """The header lines' colour inside the picture."""
+        self.assertGreater(header_colour(photo, box), HEADER_LIT, "no coloured header text")
 
 
 @unittest.skipUnless(shutil.which("xterm"), "needs xterm")
@@ -222,6 +261,156 @@ class InKitty(RealTerminal):
             self.assertNotIn("\u2580", tmux("capture-pane", "-p"))  # no blocks: an image
             self.end(tmp)
             self.assertEqual(tmux("display", "-p", "#{pane_title}"), title)
+
+
+class InOtherTerminals(RealTerminal):
+    """Each picture inside the window, centred, 4:3: mlterm's sixel image, konsole's kitty image,
+    VTE's blocks (xfce4-terminal, which needs no server of its own)."""
+
+    def check_terminal(self, command, find, log_has, **settings):
+        with tempfile.TemporaryDirectory() as tmp:
+            _, photo, box = self.start(command, tmp, find, **settings)
+            self.check_picture(photo, box)
+            self.end(tmp)
+            with open(os.path.join(tmp, "log"), "rb") as f:
+                self.assertRegex(f.read(), log_has)
+
+    @unittest.skipUnless(shutil.which("mlterm"), "needs mlterm")
+    def test_mlterms_sixel_picture(self):
+        name = self.named("mlterm")
+        # mlterm's --name is its title.
+        self.check_terminal(["mlterm", "--geometry", "100x30", "--sbmod=none", "--bg", "white", "--fg", "black",
+                             "--name", name, "-e"], ["--name", "^%s$" % name],
+                            rb"\x1bP[0-9;]*q")
+
+    @unittest.skipUnless(shutil.which("konsole"), "needs konsole")
+    def test_konsoles_kitty_picture(self):
+        name = self.named("konsole") + "-k"  # its title is NAME — Konsole
+        self.check_terminal(["konsole", "--separate", "--nofork", "-p", "TerminalColumns=100",
+                             "-p", "TerminalRows=30", "-p", "ColorScheme=BlackOnWhite",
+                             "-p", "ScrollBarPosition=2",  # hidden: the window is the text area
+                             "-p", "LocalTabTitleFormat=" + name, "-e"],
+                            ["--name", "^%s" % name], rb"\x1b_Ga=T", QT_QPA_PLATFORM="xcb")
+
+    @unittest.skipUnless(shutil.which("xfce4-terminal"), "needs xfce4-terminal")
+    def test_vtes_block_picture(self):
+        name = self.named("xfce4")
+        self.check_terminal(["xfce4-terminal", "--disable-server", "--geometry", "100x30",
+                             "--title", name, "--hide-menubar", "--hide-toolbar", "--hide-scrollbar",
+                             "--color-bg=white", "--color-text=black", "-x"], ["--name", "^%s$" % name], "\u2580|\u2584".encode())
+
+
+@unittest.skipUnless(shutil.which("xterm") and shutil.which("screen"), "needs xterm and screen")
+class InScreen(RealTerminal):
+    def test_inside_gnu_screen_the_picture_is_dark_with_the_headers_colours(self):
+        # screen passes no 24-bit colour: in it the picture is white with blocks of stray colours
+        # unless it is sent in 256.
+        with tempfile.TemporaryDirectory() as tmp:
+            conf = os.path.join(tmp, "screenrc")
+            with open(conf, "w") as f:
+                f.write("startup_message off\n")
+            title = "quorvel-screen-%d-%d" % (os.getpid(), next(STARTS))
+            command = ["xterm", "-geometry", "100x40", "-T", title, "-e", "screen", "-c", conf,
+                       "-S", title]
+            # screen keeps its session when its terminal is gone: ended here whatever happened.
+            self.addCleanup(subprocess.run, ["screen", "-S", title, "-X", "quit"],
+                            env=helper_environment(), capture_output=True, timeout=20)
+            _, photo, box = self.start(command, tmp, ["--name", "^%s$" % title])
+            left, top, right, bottom = box
+            # A cell is taken for twice as tall as wide there: not 4:3 in xterm's 6 x 13, but the
+            # picture fills most of the window.
+            self.assertGreater((right - left) * (bottom - top), photo.width * photo.height / 3)
+            self.check_header(photo, box)
+            self.end(tmp)
+
+
+class UsersScreen(RealTerminal):
+    """Numbered lines on the user's screen, then the program: afterwards every line is where it was,
+    nothing the program asked of the terminal is left beside the prompt, and the farewell starts
+    where the cursor was. The window holds the lines, the greeting and the farewell (25 line feeds
+    before each), so that nothing scrolls."""
+    screen = "1280x1440"
+    rows = 90
+
+    def check_screen_kept(self, command, find):
+        with tempfile.TemporaryDirectory() as tmp:
+            inner = ('seq -f "line %%g" 1 5; stty -g > before; INTRO_DISPLAY=terminal "%s"; '
+                     'stty -g > after' % SCROLLER)
+            wid = self.open_terminal(command, tmp, find, inner)
+            log = os.path.join(tmp, "log")
+            for _ in range(600):  # the greeting, waiting for its key
+                if os.path.exists(log):
+                    with open(log, "rb") as f:
+                        if b"press enter" in f.read():
+                            break
+                time.sleep(0.1)
+            else:
+                self.fail("no greeting")
+            before = self.settled(wid, tmp)
+            self.x("xdotool", "windowfocus", "--sync", wid)
+            self.x("xdotool", "key", "Return")
+            for _ in range(60):
+                time.sleep(0.5)
+                if self.shot(wid, tmp).picture():
+                    break
+            else:
+                self.fail("no picture in the window")
+            self.end(tmp, keep=True)
+            self.compare(before, self.settled(wid, tmp))
+
+    def settled(self, wid, tmp):
+        """The window's photograph once two taken half a second apart are the same."""
+        last = self.shot(wid, tmp)
+        for _ in range(60):
+            time.sleep(0.5)
+            photo = self.shot(wid, tmp)
+            if photo.rgb == last.rgb:
+                return photo
+            last = photo
+        self.fail("the window never settled")
+
+    def compare(self, before, after):
+        """Above the prompt's row the same pixels; on it, nothing right of the prompt; the
+        farewell's frame 26 lines below it. The window's last corner is its background."""
+        paper = sum(before.pixel(before.width - 1, before.height - 1))
+
+        def ink(photo, y):
+            return [x for x in range(photo.width) if abs(sum(photo.pixel(x, y)) - paper) > 384]
+
+        rows = [y for y in range(before.height) if ink(before, y)]
+        # A line's height: from the first numbered line's top to the second's.
+        second = next(y for y in rows if y > rows[0] + 1 and y - 1 not in rows)
+        line = second - rows[0]
+        prompt_bottom = rows[-1]
+        prompt_top = prompt_bottom
+        while prompt_top - 1 in rows:
+            prompt_top -= 1
+        prompt_top -= 2  # the glyphs' tops are a pixel or two below the row's
+        changed = [y for y in range(prompt_top) if before.rgb[3 * y * before.width:
+                   3 * (y + 1) * before.width] != after.rgb[3 * y * after.width:
+                                                            3 * (y + 1) * after.width]]
+        self.assertEqual(changed, [], "the user's lines moved or changed")
+        right = max(max(ink(before, y)) for y in range(prompt_top + 2, prompt_bottom + 1))
+        stray = [y for y in range(prompt_top + 2, prompt_bottom + 1)
+                 if any(x > right + 2 for x in ink(after, y))]
+        self.assertEqual(stray, [], "something beside the prompt")
+        farewell = next(y for y in range(prompt_bottom + 1, after.height) if ink(after, y))
+        # The prompt's line ended, 25 line feeds, then the frame, whose top edge is half a line down.
+        self.assertAlmostEqual((farewell - prompt_top) / line, 26.5, delta=0.6,
+                               msg="the farewell is not where the cursor was")
+
+    @unittest.skipUnless(shutil.which("urxvt"), "needs rxvt-unicode")
+    def test_in_rxvt_unicode_the_users_screen_is_kept(self):
+        name = self.named("urxvt")
+        self.check_screen_kept(["urxvt", "+sb", "-bg", "white", "-fg", "black", "-cr", "white",
+                                "-geometry", "80x%d" % self.rows, "-name", name, "-e"],
+                               ["--classname", "^%s$" % name])
+
+    @unittest.skipUnless(shutil.which("stterm"), "needs st")
+    def test_in_st_the_users_screen_is_kept(self):
+        name = self.named("st")
+        self.check_screen_kept(["stterm", "-g", "80x%d" % self.rows, "-n", name, "-e"],
+                               ["--classname", "^%s$" % name])
 
 
 if __name__ == "__main__":

@@ -50,6 +50,12 @@ def colours(show):
     return found
 
 
+def scripted_on(columns, rows, passes, **settings):
+    s = Screen(columns, rows, INTRO_CLOCK="virtual", INTRO_KEYS="enter@0 x@%d" % passes, **settings)
+    status, _ = s.finish()
+    return status, s.output
+
+
 def row_starts(show):
     """(row, column) of every absolute cursor move."""
     return [(int(r), int(c)) for r, c in re.findall(rb"\x1b\[(\d+);(\d+)H", show)]
@@ -74,6 +80,28 @@ class TerminalDisplayTest(unittest.TestCase):
         self.assertEqual({r for r, _ in moves}, set(range(1, 50)))
         self.assertEqual(min(c for _, c in moves), 14)
         self.assertLessEqual(max(c for _, c in moves), 146)
+
+    def test_on_the_linux_console_its_glyphs_and_16_colours_and_a_clear_before_the_farewell(self):
+        status, out = scripted_on(80, 25, 200, TERM="linux")
+        self.assertEqual(status, 0)
+        show = out[out.index(ALTERNATE):out.index(NORMAL)]
+        # Text and codes aside, every character is one of the console's own: space and the half
+        # and full blocks.
+        text = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", show).decode()
+        self.assertLessEqual(set(text), set(" \u2580\u2584\u2588"))
+        self.assertTrue({"\u2580", "\u2584"} & set(text))
+        codes = set()
+        for code in re.findall(rb"\x1b\[([0-9;]*)m", show):
+            codes |= {int(x) for x in code.split(b";") if x}
+        self.assertLessEqual(codes, {0, 22} | set(range(30, 38)) | set(range(40, 48))
+                             | set(range(90, 98)))
+        self.assertTrue(codes & set(range(90, 98)), "no bright colour: the header lines")
+        # No alternate screen there: the show's screen is cleared, the farewell at its top, and the
+        # greeting is not drawn again.
+        end = out[out.rindex(b"\x1b[2J"):]
+        self.assertTrue(end.startswith(b"\x1b[2J\x1b[H"))
+        self.assertIn(b"see you on planet quorvel", end)
+        self.assertNotIn(b"welcome to planet quorvel", end)
 
     def test_later_frames_send_only_the_cells_that_changed(self):
         def cells_drawn(show):  # a space or a block glyph a cell

@@ -36,7 +36,12 @@ class Pty(common.Pty):
         super().__init__(program, columns, rows, answer, query, pixels, **settings)
 
     def show(self):
-        return self.output[self.output.index(ALTERNATE):self.output.rindex(NORMAL)]
+        """What was drawn on the show's screen, after the query that is asked there."""
+        start = self.output.index(ALTERNATE)
+        asked = self.output.find(self.query, start)
+        if asked >= 0:
+            start = asked + len(self.query)
+        return self.output[start:self.output.rindex(NORMAL)]
 
 
 def cells(show):
@@ -191,6 +196,10 @@ class TerminalPictureTest(unittest.TestCase):
         self.assertEqual(status, 0)
         images = kitty_images(t.show())
         self.assertTrue(images)
+        # Asked on the show's screen, which is cleared before the picture: a terminal that does not
+        # know the query leaves it there, not on the user's screen.
+        self.assertLess(t.output.index(ALTERNATE), t.output.index(QUERY))
+        self.assertLess(t.show().index(b"\x1b[2J"), t.show().index(b"\x1b_Ga=T"))
         keys, rgb = images[-1]
         self.assertEqual((keys[b"f"], keys[b"s"], keys[b"v"]), (b"24", b"320", b"200"))
         expected = bytearray()
@@ -227,13 +236,17 @@ class TerminalPictureTest(unittest.TestCase):
     def test_the_image_fits_the_pixels_the_terminal_gives_centred(self):
         # 100 x 40 cells in 800 x 800 pixels are cells of 8 x 20, whose 39 rows above the last hold
         # 640 x 480 at most in whole multiples of 320 x 240: 80 cells wide, 10 either side. Each
-        # way a terminal tells its pixels, alone; the cell itself, where given, goes before them.
+        # way a terminal tells its pixels, alone; the cell itself, where given, goes before them. Of
+        # the text area and the pixel fields the larger: a zoomed VTE answers its text area
+        # unzoomed.
         sixel = b"\x1b[?62;4;22c"
         for name, answer, pixels in (
                 ("graphics area (xterm)", b"\x1b[?2;0;800;800S" + sixel, (0, 0)),
                 ("text area", b"\x1b[4;800;800t" + sixel, (0, 0)),
                 ("window size's pixel fields", sixel, (800, 800)),
-                ("cell before area", b"\x1b[6;20;8t\x1b[4;400;400t" + sixel, (1600, 1600))):
+                ("cell before area", b"\x1b[6;20;8t\x1b[4;400;400t" + sixel, (1600, 1600)),
+                ("pixel fields over a smaller text area", b"\x1b[4;500;500t" + sixel, (800, 800)),
+                ("text area over smaller pixel fields", b"\x1b[4;800;800t" + sixel, (400, 400))):
             with self.subTest(source=name):
                 t = Pty(DOTS, 100, 40, answer=answer, pixels=pixels)
                 t.read_until(lambda o: re.search(rb"\x1bP[0-9;]*q.*?\x1b\\", o, re.S),
@@ -299,11 +312,13 @@ class TerminalPictureTest(unittest.TestCase):
         for inside in ({"STY": "1.pts-0.host"}, {"TERM": "screen-256color"}):
             with self.subTest(inside=inside):
                 t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[?62;4;22c", **inside)
-                t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;2;" in o.split(ALTERNATE)[-1],
+                # In xterm's 256 colours: screen drops 24-bit codes.
+                t.read_until(lambda o: ALTERNATE in o and b"\x1b[38;5;" in o.split(ALTERNATE)[-1],
                              "block cells")
                 os.write(t.master, b"x")
                 status, _ = t.finish()
                 self.assertEqual(status, 0)
+                self.assertNotIn(b"8;2;", t.show())
                 self.assertNotIn(b"\x1b_G", t.output)
                 self.assertNotIn(b"\x1b[16t", t.output)
                 self.assertIsNone(re.search(rb"\x1bP[0-9;]*q", t.show()))

@@ -13,6 +13,9 @@ enum class clock_kind { real, virtual_time };
 enum class console_kind { utf8, dos };
 // How the terminal display draws: what the terminal answers it can show, block glyphs, or pixels.
 enum class terminal_kind { automatic, blocks, sixel, kitty };
+// The colours the terminal display sends: what the terminal is known to pass, or 16, the 256 of
+// xterm's palette, or 24-bit.
+enum class terminal_colours { automatic, sixteen, palette, direct };
 enum class record_rate { half, all };  // of a GIF: every other retrace, or every one
 // How the window and the page draw the picture: sharp pixels, a VGA monitor's look, or the
 // monitor's where the picture is big enough to show it.
@@ -60,9 +63,10 @@ struct settings {
   video_picture_settings video;
   bool stats = false;
   console_kind console = console_kind::utf8;
-  terminal_kind terminal = terminal_kind::automatic;  // INTRO_TERMINAL
-  picture_look look = picture_look::automatic;        // INTRO_LOOK
-  refresh_rate rate_kept = refresh_rate::dos;         // INTRO_RATE
+  terminal_kind terminal = terminal_kind::automatic;       // INTRO_TERMINAL
+  terminal_colours colours = terminal_colours::automatic;  // INTRO_TERMINAL_COLOURS
+  picture_look look = picture_look::automatic;             // INTRO_LOOK
+  refresh_rate rate_kept = refresh_rate::dos;              // INTRO_RATE
   // INTRO_GL_SCALING=shader: the window's OpenGL draws by its shader even on a software rasteriser
   bool gl_shader_only = false;
 };

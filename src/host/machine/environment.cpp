@@ -223,11 +223,13 @@ namespace {
 // quotes as part of the value): refused with the forms that work.
 std::optional<std::string> quoted_setting(env_lookup lookup) {
   static const char* const names[] = {
-      "INTRO_DISPLAY",     "INTRO_SCALE",        "INTRO_CLOCK",       "INTRO_KEYS",
-      "INTRO_MOUSE",       "INTRO_REPLAY",       "INTRO_DUMP",        "INTRO_RECORD",
-      "INTRO_SCREENSHOT",  "INTRO_RECORD_INPUT", "INTRO_RECORD_RATE", "INTRO_RECORD_SIZE",
-      "INTRO_RECORD_LOOK", "INTRO_RECORD_FPS",   "INTRO_STATS",       "INTRO_CONSOLE",
-      "INTRO_TERMINAL",    "INTRO_LOOK",         "INTRO_RATE",        "INTRO_GL_SCALING"};
+      "INTRO_DISPLAY",      "INTRO_SCALE",       "INTRO_CLOCK",
+      "INTRO_KEYS",         "INTRO_MOUSE",       "INTRO_REPLAY",
+      "INTRO_DUMP",         "INTRO_RECORD",      "INTRO_SCREENSHOT",
+      "INTRO_RECORD_INPUT", "INTRO_RECORD_RATE", "INTRO_RECORD_SIZE",
+      "INTRO_RECORD_LOOK",  "INTRO_RECORD_FPS",  "INTRO_STATS",
+      "INTRO_CONSOLE",      "INTRO_TERMINAL",    "INTRO_TERMINAL_COLOURS",
+      "INTRO_LOOK",         "INTRO_RATE",        "INTRO_GL_SCALING"};
   for (const char* name : names) {
     const char* value = lookup(name);
     size_t n = value ? std::strlen(value) : 0;
@@ -322,6 +324,9 @@ constexpr choice_setting choice_settings[] = {
     {"INTRO_TERMINAL",
      {"auto", "blocks", "sixel", "kitty"},
      [](settings& out, int chosen) { out.terminal = terminal_kind(chosen); }},
+    {"INTRO_TERMINAL_COLOURS",
+     {"auto", "16", "256", "24bit"},
+     [](settings& out, int chosen) { out.colours = terminal_colours(chosen); }},
     {"INTRO_LOOK",
      {"auto", "sharp", "crt"},
      [](settings& out, int chosen) { out.look = picture_look(chosen); }},

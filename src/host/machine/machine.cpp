@@ -118,13 +118,12 @@ std::unique_ptr<presenter> next_display(const std::string& what_failed) {
                  (terminal ? "is drawn in the terminal" : "runs headless") +
                  "; INTRO_DISPLAY=terminal draws it in a terminal (INTRO_TERMINAL=blocks, sixel or "
                  "kitty chooses how), INTRO_DISPLAY=window or headless chooses those";
-  return terminal ? make_terminal_presenter(current.terminal, current.stats)
-                  : make_headless_presenter();
+  return terminal ? make_terminal_presenter(current) : make_headless_presenter();
 }
 
 std::unique_ptr<presenter> choose_presenter(const settings& s) {
   if (s.display == display_kind::headless) return make_headless_presenter();
-  if (s.display == display_kind::terminal) return make_terminal_presenter(s.terminal, s.stats);
+  if (s.display == display_kind::terminal) return make_terminal_presenter(s);
   std::string why;
   if (!window_display_available(why)) {
     if (s.display == display_kind::window)

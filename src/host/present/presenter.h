@@ -69,9 +69,9 @@ struct window_links {
 
 std::unique_ptr<presenter> make_headless_presenter();
 
-// The show drawn into the terminal itself, for machines without a display: with `drawing`
-// (INTRO_TERMINAL), and with a line of what was sent at the end if `stats`.
-std::unique_ptr<presenter> make_terminal_presenter(terminal_kind drawing, bool stats);
+// The show drawn into the terminal itself, for machines without a display: as INTRO_TERMINAL and
+// INTRO_TERMINAL_COLOURS have it, and with a line of what was sent at the end with INTRO_STATS.
+std::unique_ptr<presenter> make_terminal_presenter(const settings& s);
 
 // SDL2 window, as the settings have it: its first size (scale), its look, the refresh kept.
 std::unique_ptr<presenter> make_window_presenter(const settings& s, const char* title,

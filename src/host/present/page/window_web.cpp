@@ -167,7 +167,7 @@ std::unique_ptr<presenter> make_window_presenter(const settings& s, const char*,
   page_rate = s.rate_kept;
   return std::make_unique<page_presenter>();
 }
-std::unique_ptr<presenter> make_terminal_presenter(terminal_kind, bool) {
+std::unique_ptr<presenter> make_terminal_presenter(const settings&) {
   return std::make_unique<page_presenter>();
 }
 

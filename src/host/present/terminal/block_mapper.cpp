@@ -11,6 +11,7 @@ namespace host {
 namespace {
 
 constexpr int linear_max = 4095;
+constexpr uint32_t black = 0xFF000000u;
 
 struct linear_tables {
   std::array<uint16_t, 256> to_linear;
@@ -41,7 +42,8 @@ struct light {
 };
 
 // The splits of a cell's quadrants into ink and paper that are tried, the plainest first so that
-// it wins a tie: one colour, the half blocks, one quadrant against three, the diagonals.
+// it wins a tie: one colour, the half blocks, one quadrant against three, the diagonals. Of a font
+// of half blocks, the first two alone.
 constexpr uint8_t splits[] = {0,
                               quadrant_ul | quadrant_ur,
                               quadrant_ul | quadrant_ll,
@@ -51,6 +53,7 @@ constexpr uint8_t splits[] = {0,
                               quadrant_lr,
                               quadrant_ur | quadrant_ll,
                               quadrant_ul | quadrant_lr};
+constexpr size_t half_splits = 2;
 
 uint32_t srgb_of(light l) {
   const linear_tables& t = tables();
@@ -80,18 +83,41 @@ light mean_of(const light q[4], uint8_t mask) {
   return {(sum.r + n - 1) / n, (sum.g + n - 1) / n, (sum.b + n - 1) / n};
 }
 
-block_cell fit(const light q[4]) {
-  uint32_t shown[4];
-  for (int i = 0; i < 4; ++i) shown[i] = srgb_of(q[i]);
+// The error of showing the quadrants `shown` in `mask` all in `colour`.
+int group_error(const uint32_t shown[4], uint8_t mask, uint32_t colour) {
+  int error = 0;
+  for (int i = 0; i < 4; ++i)
+    if (mask >> i & 1) error += distance(shown[i], colour);
+  return error;
+}
+
+// The colour of the quadrants in `mask`: their mean, or where colours may not be mixed the one of
+// theirs that fits them best.
+uint32_t group_colour(const light q[4], const uint32_t shown[4], uint8_t mask, bool mixed) {
+  if (mixed) return srgb_of(mean_of(q, mask));
+  uint32_t best = 0;
+  int best_error = -1;
+  for (int i = 0; i < 4; ++i) {
+    if (!(mask >> i & 1)) continue;
+    int error = group_error(shown, mask, shown[i]);
+    if (best_error < 0 || error < best_error) {
+      best_error = error;
+      best = shown[i];
+    }
+  }
+  return best;
+}
+
+// `shown`: each quadrant's colour as it would be drawn alone.
+block_cell fit(const light q[4], const uint32_t shown[4], size_t tried, bool mixed) {
   block_cell best{0, 0, 0};
   int best_error = -1;
-  for (uint8_t ink : splits) {
+  for (size_t k = 0; k < tried; ++k) {
+    uint8_t ink = splits[k];
     uint8_t paper = uint8_t(all_quadrants & ~ink);
-    uint32_t ink_colour = ink ? srgb_of(mean_of(q, ink)) : 0;
-    uint32_t paper_colour = srgb_of(mean_of(q, paper));
-    int error = 0;
-    for (int i = 0; i < 4; ++i)
-      error += distance(shown[i], ink >> i & 1 ? ink_colour : paper_colour);
+    uint32_t ink_colour = ink ? group_colour(q, shown, ink, mixed) : 0;
+    uint32_t paper_colour = group_colour(q, shown, paper, mixed);
+    int error = group_error(shown, ink, ink_colour) + group_error(shown, paper, paper_colour);
     if (best_error < 0 || error < best_error) {
       best_error = error;
       best = ink_colour == paper_colour ? block_cell{0, 0, paper_colour}
@@ -101,14 +127,33 @@ block_cell fit(const light q[4]) {
   return best;
 }
 
+// Of the pixels from (left, top) to before (right, bottom), the colour nearest to `mean`; black
+// only where all are, so that a single lit pixel (a star) still lights its quadrant.
+uint32_t nearest_pixel(const uint8_t* pixels, const uint32_t* colours, int left, int right, int top,
+                       int bottom, uint32_t mean) {
+  uint32_t best = black;
+  int best_error = -1;
+  for (int y = top; y < bottom && best_error != 0; ++y)
+    for (int x = left; x < right; ++x) {
+      uint32_t c = colours[pixels[y * screen_width + x]];
+      int error = distance(c, mean);
+      if (c != black && (best_error < 0 || error < best_error)) {
+        best_error = error;
+        best = c;
+      }
+    }
+  return best;
+}
+
 }  // namespace
 
 uint16_t srgb_to_linear(uint8_t v) { return tables().to_linear[v]; }
 uint8_t linear_to_srgb(uint16_t v) { return tables().to_srgb[std::min<int>(v, linear_max)]; }
 
-void block_mapper::layout(int columns, int rows) {
+void block_mapper::layout(int columns, int rows, block_shapes shapes) {
   columns_ = columns;
   rows_ = rows;
+  shapes_ = shapes;
   // Sub-pixel k covers the frame from k * size / count to (k + 1) * size / count; when there are
   // more sub-pixels than frame pixels, each takes the pixel it falls on.
   auto spans = [](int count, int size) {
@@ -120,11 +165,17 @@ void block_mapper::layout(int columns, int rows) {
     return v;
   };
   sub_columns_ = spans(2 * columns, screen_width);
+  // Half blocks split a cell across only: both quadrants of a half cover the whole cell's width.
+  if (shapes == block_shapes::halves) {
+    std::vector<span> whole = spans(columns, screen_width);
+    for (size_t c = 0; c < whole.size(); ++c)
+      sub_columns_[2 * c] = sub_columns_[2 * c + 1] = whole[c];
+  }
   sub_rows_ = spans(2 * rows, screen_height);
 }
 
 void block_mapper::map(const uint8_t* pixels, const uint32_t* colours,
-                       std::vector<block_cell>& cells) {
+                       std::vector<block_cell>& cells, bool mixed) {
   const linear_tables& t = tables();
   uint16_t palette[256][3];
   for (int i = 0; i < 256; ++i)
@@ -132,6 +183,8 @@ void block_mapper::map(const uint8_t* pixels, const uint32_t* colours,
       palette[i][c] = t.to_linear[size_t(channel(colours[i], 16 - 8 * c))];
   cells.resize(size_t(columns_) * size_t(rows_));
   std::vector<light> quads(size_t(4 * columns_));  // the two sub-rows of a cell row
+  std::vector<uint32_t> shown(quads.size());       // each quadrant's colour alone
+  size_t tried = shapes_ == block_shapes::halves ? half_splits : std::size(splits);
   for (int r = 0; r < rows_; ++r) {
     for (int half = 0; half < 2; ++half) {
       span ys = sub_rows_[size_t(2 * r + half)];
@@ -148,15 +201,19 @@ void block_mapper::map(const uint8_t* pixels, const uint32_t* colours,
           }
         }
         uint32_t n = uint32_t((ys.end - ys.first) * (xs.end - xs.first));
-        quads[size_t(half * 2 * columns_ + k)] = {(sum.r + n - 1) / n, (sum.g + n - 1) / n,
-                                                  (sum.b + n - 1) / n};
+        size_t at = size_t(half * 2 * columns_ + k);
+        quads[at] = {(sum.r + n - 1) / n, (sum.g + n - 1) / n, (sum.b + n - 1) / n};
+        shown[at] = srgb_of(quads[at]);
+        if (!mixed)
+          shown[at] = nearest_pixel(pixels, colours, xs.first, xs.end, ys.first, ys.end, shown[at]);
       }
     }
     for (int c = 0; c < columns_; ++c) {
-      const light q[4] = {quads[size_t(2 * c)], quads[size_t(2 * c + 1)],
-                          quads[size_t(2 * columns_ + 2 * c)],
-                          quads[size_t(2 * columns_ + 2 * c + 1)]};
-      cells[size_t(r * columns_ + c)] = fit(q);
+      size_t at[4] = {size_t(2 * c), size_t(2 * c + 1), size_t(2 * columns_ + 2 * c),
+                      size_t(2 * columns_ + 2 * c + 1)};
+      const light q[4] = {quads[at[0]], quads[at[1]], quads[at[2]], quads[at[3]]};
+      const uint32_t alone[4] = {shown[at[0]], shown[at[1]], shown[at[2]], shown[at[3]]};
+      cells[size_t(r * columns_ + c)] = fit(q, alone, tried, mixed);
     }
   }
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The show drawn into the terminal on stdout, for machines without a display. Where the terminal
 // answers that it draws pixels (kitty graphics, or sixel in its device attributes), the exact
-// frame goes out as an image scaled 4:3; elsewhere as cells of quadrant block glyphs in 24-bit
-// colour (block_mapper.h), the largest 4:3 picture the terminal holds, centred, of which only the
-// cells that changed are sent. This is the terminal's output side; its input side (raw mode, keys
-// and mouse reports on stdin) is the DOS keyboard's, in dos/terminal.h, as a PC's keyboard and
-// screen are two devices.
+// frame goes out as an image scaled 4:3; elsewhere as cells of quadrant block glyphs in the colours
+// the terminal passes (block_mapper.h, terminal_colours.h), the largest 4:3 picture the terminal
+// holds, centred, of which only the cells that changed are sent. This is the terminal's output
+// side; its input side (raw mode, keys and mouse reports on stdin) is the DOS keyboard's, in
+// dos/terminal.h, as a PC's keyboard and screen are two devices.
 //
 // The mapper is our own, so that a whole frame is mapped in a small part of a refresh (14.3 ms);
 // docs/figures.md has its figures beside a library's that redraws its whole canvas each call.
@@ -29,6 +29,7 @@
 #include "present/presenter.h"
 #include "present/terminal/block_mapper.h"
 #include "present/terminal/graphics_encoders.h"
+#include "present/terminal/terminal_colours.h"
 #include "present/terminal/terminal_out.h"
 #include "present/terminal/terminal_writer.h"
 #include "present/terminal/tmux_passthrough.h"
@@ -71,6 +72,9 @@ constexpr const char* glyphs[16] = {" ",
                                     "\xE2\x96\x9F",
                                     "\xE2\x96\x88"};
 constexpr char clear_screen[] = "\033[0m\033[2J";
+// The Linux console has no alternate screen: at the end its screen is cleared, the cursor home, as
+// a PC's return to text mode clears it, before the farewell.
+constexpr char clear_console[] = "\033[0m\033[2J\033[H";
 
 constexpr uint32_t unknown = 0;  // no 0xFFRRGGBB colour is 0
 constexpr uint32_t cursor_colour = 0xFFFFFFFFu;
@@ -95,6 +99,18 @@ multiplexer multiplexer_here() {
   if (std::getenv("STY") != nullptr || (term && std::strncmp(term, "screen", 6) == 0))
     return multiplexer::screen;
   return multiplexer::none;
+}
+
+// The Linux console: no alternate screen, no graphics, and fonts with the half blocks but not the
+// quadrants.
+bool linux_console_here() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "linux") == 0;
+}
+
+colour_depth colour_depth_here(terminal_colours asked) {
+  return colour_depth_for(asked, std::getenv("TERM"), std::getenv("STY"), std::getenv("TMUX"),
+                          std::getenv("TERM_PROGRAM"));
 }
 constexpr int64_t query_timeout_ns = 500'000'000;
 // At the virtual clock: how long a frame may take to go out before the next is dropped after all
@@ -128,7 +144,12 @@ std::vector<std::string> split_on_semicolons(const std::string& text) {
 
 class terminal_presenter final : public presenter {
  public:
-  terminal_presenter(terminal_kind asked_for, bool stats) : asked_for_(asked_for), stats_(stats) {}
+  explicit terminal_presenter(const settings& s)
+      : asked_for_(s.terminal),
+        console_(linux_console_here()),
+        depth_(colour_depth_here(s.colours)),
+        colour_table_(depth_),
+        stats_(s.stats) {}
   ~terminal_presenter() override { close(); }
 
   bool open(std::string&) override {
@@ -137,12 +158,17 @@ class terminal_presenter final : public presenter {
     is_tty_ = stdout_terminal_size(columns, rows);
     env_columns_ = size_from_env("COLUMNS", default_columns);
     env_rows_ = size_from_env("LINES", default_rows);
-    if (!asked_) ask_terminal();
+    // Asked on the show's screen, which is cleared once the answers are in: a terminal that does
+    // not know a query may show it, and shows it there, not on the user's screen. Inside tmux the
+    // terminal outside is asked before the pane's screen changes, as tmux 3.3 passed kitty's
+    // answers back only then; the pane is tmux's drawing, whatever the terminal outside shows.
+    if (!asked_ && multiplexer_here() == multiplexer::tmux) ask_terminal();
     terminal_screen_enter();
+    bool queried = !asked_ && ask_terminal();
     writer_.open();
     writer_.write_only_while(terminal_screen_up);
     open_ = true;
-    cleared_ = true;
+    cleared_ = !queried;
     columns_ = rows_ = 0;  // laid out by the first frame
     return true;
   }
@@ -192,6 +218,11 @@ class terminal_presenter final : public presenter {
       if (through_tmux_) wrap_for_tmux(out, 0);
       writer_.send();
     }
+    if (console_ && terminal_screen_up() && writer_.finish(close_wait_ns)) {
+      std::vector<char>& out = writer_.next();
+      out.assign(clear_console, clear_console + sizeof clear_console - 1);
+      writer_.send();
+    }
     // A signal may have put the normal screen back while a frame was going out: the writer then
     // leaves the rest unsent, as it would draw on the shell's screen.
     writer_.close(close_wait_ns);
@@ -230,23 +261,27 @@ class terminal_presenter final : public presenter {
   }
 
   // What to draw with: as asked, or what the terminal answers it can do; and its cell size, from
-  // the first of: the cell, the text area, the graphics area, the system's pixel fields.
-  void ask_terminal() {
+  // the first of: the cell, the text area, the graphics area, the system's pixel fields. Whether
+  // anything was sent.
+  bool ask_terminal() {
     asked_ = true;
     terminal_kind asked_for = asked_for_;
     drawing_ = asked_for == terminal_kind::automatic ? terminal_kind::blocks : asked_for;
     cell_from_system_ = is_tty_;
-    if (asked_for == terminal_kind::blocks || !is_tty_) return;
+    if (asked_for == terminal_kind::blocks || !is_tty_) return false;
+    // The Linux console draws no pixels, and would print the kitty query.
+    if (console_ && asked_for == terminal_kind::automatic) return false;
     // Inside tmux everything is asked of the terminal outside it, through tmux (with
     // allow-passthrough on; else nothing comes back and the picture is blocks). Inside screen
     // blocks are drawn unless a kind is asked for; asked for, the cell size is still asked, but
     // never with the APC.
     multiplexer around = multiplexer_here();
     through_tmux_ = around == multiplexer::tmux;
-    if (around == multiplexer::screen && asked_for == terminal_kind::automatic) return;
+    if (around == multiplexer::screen && asked_for == terminal_kind::automatic) return false;
     const char* asked = around == multiplexer::screen ? multiplexed_query : graphics_query;
     std::vector<char> query(asked, asked + std::strlen(asked));
     if (through_tmux_) wrap_for_tmux(query, 0);
+    bool sent = terminal_answers_on_stdin();  // else nothing is sent
     bool kitty = false, sixel = false, cell_known = false;
     int text_width = 0, text_height = 0, area_width = 0, area_height = 0;
     for (const terminal_event& e :
@@ -269,7 +304,14 @@ class terminal_presenter final : public presenter {
     // The areas the terminal outside tmux gives are its window's, not the pane's.
     int columns = 0, rows = 0;
     stdout_terminal_size(columns, rows);
-    cell_measured_ = cell_known || (!through_tmux_ &&
+    // A zoomed VTE answers its text area as it is unzoomed, while the pixel fields are the window
+    // as drawn. Neither runs past the window, so the larger is the area drawn, and its cell the
+    // more exact.
+    int pixel_width = 0, pixel_height = 0;
+    bool fields_larger = text_width > 0 && text_height > 0 &&
+                         stdout_terminal_pixels(pixel_width, pixel_height) &&
+                         int64_t(pixel_width) * pixel_height > int64_t(text_width) * text_height;
+    cell_measured_ = cell_known || (!through_tmux_ && !fields_larger &&
                                     (take_cell_of_area(text_width, text_height, columns, rows) ||
                                      take_cell_of_area(area_width, area_height, columns, rows)));
     cell_from_system_ = !cell_measured_;
@@ -280,6 +322,7 @@ class terminal_presenter final : public presenter {
       drawing_ = kitty                     ? terminal_kind::kitty
                  : sixel && !through_tmux_ ? terminal_kind::sixel
                                            : terminal_kind::blocks;
+    return sent;
   }
 
   // Asked every frame: one system call, and a resize shows at the next frame without a signal
@@ -337,7 +380,7 @@ class terminal_presenter final : public presenter {
       width_ = std::max(1, fit.w);
       cell_rows_ = std::max(1, fit.h / 2);
     }
-    mapper_.layout(width_, cell_rows_);
+    mapper_.layout(width_, cell_rows_, console_ ? block_shapes::halves : block_shapes::quadrants);
   }
 
   // The largest 4:3 picture in pixels that leaves the last row free (an image reaching it would
@@ -381,7 +424,11 @@ class terminal_presenter final : public presenter {
   // Rows are visited from where the last frame ran out of room, so none waits for ever.
   void draw_cells(const uint8_t* pixels, const uint32_t* colours, std::vector<char>& out) {
     out_ = &out;
-    mapper_.map(pixels, colours, cells_);
+    // Of fewer colours than 24-bit, each cell's two are the terminal's nearest to DAC entries.
+    if (depth_ == colour_depth::direct)
+      mapper_.map(pixels, colours, cells_);
+    else
+      mapper_.map(pixels, colour_table_.shown(colours), cells_, false);
     if (mouse_cursor_shown()) {
       // The driver's cursor, over the picture only: the cell under the pointer, white.
       int c = std::min(width_ - 1, mouse_x() * width_ / (mouse_x_max + 1));
@@ -435,12 +482,21 @@ class terminal_presenter final : public presenter {
       ink = flipped;
       std::swap(fg, bg);
     }
+    // The Linux console's backgrounds are the eight dark colours: a bright one is ink, or dark.
+    if (console_ && depth_ == colour_depth::sixteen && bright_of_sixteen(bg)) {
+      if (ink == 0 || !bright_of_sixteen(fg)) {
+        ink = uint8_t(all_quadrants & ~ink);
+        std::swap(fg, bg);
+      } else {
+        bg = dark_of_sixteen(bg);
+      }
+    }
     bool set_fg = ink != 0 && fg != foreground_, set_bg = ink != all_quadrants && bg != background_;
     if (set_fg || set_bg) {
       put("\033[", 2);
-      if (set_fg) put_colour("38;2;", fg);
+      if (set_fg) append_colour_code(depth_, true, fg, *out_);
       if (set_fg && set_bg) put(";", 1);
-      if (set_bg) put_colour("48;2;", bg);
+      if (set_bg) append_colour_code(depth_, false, bg, *out_);
       put("m", 1);
     }
     if (set_fg) foreground_ = fg;
@@ -448,15 +504,6 @@ class terminal_presenter final : public presenter {
     put(glyphs[ink], std::strlen(glyphs[ink]));
     // In the last column the cursor stays put with a wrap pending: its place is best not guessed.
     if (++cursor_column_ > columns_) cursor_row_ = cursor_column_ = -1;
-  }
-
-  void put_colour(const char* kind, uint32_t colour) {
-    put(kind, 5);
-    put_number(int(colour >> 16 & 0xFF));
-    put(";", 1);
-    put_number(int(colour >> 8 & 0xFF));
-    put(";", 1);
-    put_number(int(colour & 0xFF));
   }
 
   void put(const char* text, size_t n) { out_->insert(out_->end(), text, text + n); }
@@ -496,18 +543,21 @@ class terminal_presenter final : public presenter {
   const uint8_t* given_pixels_ = nullptr;
   const uint32_t* given_colours_ = nullptr;
   terminal_kind asked_for_;  // INTRO_TERMINAL
-  bool stats_;               // INTRO_STATS: what was sent, at the end
+  bool console_;             // the Linux console's
+  colour_depth depth_;       // INTRO_TERMINAL_COLOURS, or what the terminal passes
+  colour_table colour_table_;
+  bool stats_;  // INTRO_STATS: what was sent, at the end
 };
 
 }  // namespace
 
-std::unique_ptr<presenter> make_terminal_presenter(terminal_kind drawing, bool stats) {
+std::unique_ptr<presenter> make_terminal_presenter(const settings& s) {
   std::string why;
   if (!terminal_display_offered(why)) {
     host_error("the terminal display is not offered here (" + why + "), so the show runs headless");
     return make_headless_presenter();
   }
-  return std::make_unique<terminal_presenter>(drawing, stats);
+  return std::make_unique<terminal_presenter>(s);
 }
 
 }  // namespace host
