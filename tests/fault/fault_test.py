@@ -1015,6 +1015,19 @@ class FaultTest(unittest.TestCase):
                              outputs={font: font_bytes})
             self.assertIn(b"INTRO_DUMP names ./quorvel.dat, a file the program reads", err)
             self.assertNotIn(FAREWELL, run.output)
+            replay = os.path.join(tmp, "rec.txt")
+            recorded = b"INTRO_KEYS=enter@0 x@20\nINTRO_MOUSE=\n"
+            with open(replay, "wb") as f:
+                f.write(recorded)
+            for var in ("INTRO_DUMP", "INTRO_SCREENSHOT", "INTRO_RECORD", "INTRO_RECORD_INPUT"):
+                with self.subTest(var):
+                    run = Run(argv=argv, cwd=tmp, INTRO_CLOCK="virtual", INTRO_REPLAY="rec.txt",
+                              **{var: "./rec.txt"})
+                    err = self.check(var + " names the INTRO_REPLAY file", "start", run, 2,
+                                     outputs={replay: recorded})
+                    self.assertIn(b"the file INTRO_REPLAY reads", err)
+                    self.assertEqual(run.output, b"")
+            os.remove(replay)
             self.assertEqual(sorted(os.listdir(tmp)), ["link.gif", "other-name.png", "quorvel.dat",
                                                        "scroller", "shot.png"])
 
