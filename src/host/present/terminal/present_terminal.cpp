@@ -188,6 +188,7 @@ class terminal_presenter final : public presenter {
     // short while (the machine's video window and palette stay where they were given).
     if (behind_ && terminal_screen_up() && writer_.finish(close_wait_ns))
       draw_frame(given_pixels_, given_colours_);
+    const int64_t frames = writer_.frames_sent();  // the kitty image's removal is none
     if (drawing_ == terminal_kind::kitty && terminal_screen_up() && writer_.finish(close_wait_ns)) {
       std::vector<char>& out = writer_.next();
       append_kitty_delete(out);
@@ -201,7 +202,7 @@ class terminal_presenter final : public presenter {
     terminal_screen_leave();
     if (stats_)
       host_error("terminal display (" + std::string(drawing_name()) + "): frames sent " +
-                 std::to_string(writer_.frames_sent()) + " of " + std::to_string(due_) + ", " +
+                 std::to_string(frames) + " of " + std::to_string(due_) + ", " +
                  std::to_string(writer_.bytes_sent()) + " bytes");
   }
 
