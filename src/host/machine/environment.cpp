@@ -315,6 +315,9 @@ std::optional<std::string> parse_video_picture(env_lookup lookup, settings& out)
   if (size && !is_video_path(out.record_path))
     return "INTRO_RECORD_SIZE is for a video recording (INTRO_RECORD=FILE.mp4, .webm or .mkv); a "
            "GIF keeps the exact frames";
+  if (const char* largest = size ? video_size_refused(out.record_path, v.width, v.height) : nullptr)
+    return "INTRO_RECORD_SIZE=\"" + shown_value(size) + "\" is too large for " +
+           printable(out.record_path) + ": " + largest;
   return std::nullopt;
 }
 
