@@ -721,8 +721,12 @@ class FaultTest(unittest.TestCase):
                         time.sleep(0.2)
                         run.proc.send_signal(second)
                     # Cut short, the run leaves no half-written dump under the name.
-                    self.check(fault, "show", run, -signal.SIGINT, timeout=15, outputs={dump: None})
+                    err = self.check(fault, "show", run, -signal.SIGINT, timeout=15,
+                                     outputs={dump: None})
                     took = time.time() - start
+                    why = (b"a second signal ended the way out" if second
+                           else b"the way out took longer than 5 seconds")
+                    self.assertIn(dump.encode() + b" is not written: " + why, err)
                     results[-1] = results[-1][:1] + ("show, ended in %.1f s" % took,) + results[-1][2:]
                     self.assertLess(took, 1.5 if second else GRACE_SECONDS + 2, "took %.1f s" % took)
                     self.assertEqual(os.listdir(tmp), [], "a temporary file was left")
