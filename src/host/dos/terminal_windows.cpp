@@ -169,8 +169,8 @@ void stdin_pull_keys() {
     return;
   }
   dots now = clock_now();
+  bytes.pull(now, read_now, hand_out);  // what waits first: it may be a held sequence's rest
   bytes.expire(now, hand_out);
-  bytes.pull(now, read_now, hand_out);
 }
 
 bool terminal_answers_on_stdin() { return false; }
