@@ -102,7 +102,7 @@ TEST(input_record, a_recorded_file_is_read_back_as_the_two_scripts) {
   std::ofstream(folder + "bad.txt") << "INTRO_KEYS=x@5\nINTRO_CLOCK=virtual\n";
   std::ofstream(folder + "badkey.txt") << "INTRO_KEYS=x@5 nokey@6\n";
   using namespace std::string_literals;
-  std::ofstream(folder + "nul.txt", std::ios::binary) << "# ok\nINTRO_KEYS=x@5\0 esc@9\n"s;
+  std::ofstream(folder + "zero_byte.txt", std::ios::binary) << "# ok\nINTRO_KEYS=x@5\0 esc@9\n"s;
   std::ofstream(folder + "binary.txt", std::ios::binary)
       << "INTRO_KEYS=x@5\nINTRO_MOUSE=1,1@1\0\xff\x01\x1b\n"s;
   std::ofstream(folder + "inner_cr.txt", std::ios::binary) << "INTRO_KEYS=x@5\r esc@9\n";
@@ -128,8 +128,8 @@ TEST(input_record, a_recorded_file_is_read_back_as_the_two_scripts) {
        "INTRO_REPLAY plays the keys and the mouse back, and INTRO_KEYS scripts them too"},
       {"empty", {{"INTRO_REPLAY", ""}}, "INTRO_REPLAY is empty"},
       {"a NUL in the keys",
-       {{"INTRO_REPLAY", folder + "nul.txt"}},
-       "INTRO_REPLAY: " + shown + "nul.txt, line 2: byte 0x00 at column 15"},
+       {{"INTRO_REPLAY", folder + "zero_byte.txt"}},
+       "INTRO_REPLAY: " + shown + "zero_byte.txt, line 2: byte 0x00 at column 15"},
       {"binary after the mouse",
        {{"INTRO_REPLAY", folder + "binary.txt"}},
        "INTRO_REPLAY: " + shown + "binary.txt, line 2: byte 0x00 at column 18"},
