@@ -228,6 +228,10 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
 #endif
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "build" && host::same_file(args[1], args[2])) {
+    std::cerr << args[2] << ": DAT names ART's file: the art would be replaced by the font\n";
+    return 2;
+  }
   if (args.size() == 3 && args[0] == "build") return build(args[1], args[2]);
   if (args.size() == 2 && args[0] == "draw") return draw(args[1]);
   return usage();

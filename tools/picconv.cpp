@@ -78,6 +78,7 @@ std::vector<uint8_t> read_picture_file(const std::string& path) {
   in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
   if (in.bad()) throw failure{path + ": cannot read: " + std::strerror(errno)};
   bytes.resize(size_t(in.gcount()));
+  if (bytes.empty()) throw failure{path + ": empty: a picture file holds a palette and pixels"};
   if (bytes.size() > largest_picture)
     throw failure{path + ": more than " + std::to_string(largest_picture) +
                   " bytes, more than picconv reads of a picture file (800 bytes of header and "
@@ -142,6 +143,24 @@ rgb_pixels screen_image(const std::string& path, bool fit) {
 
 }  // namespace
 
+namespace picconv {
+
+// DEFLATE's largest ratio: a stream of 258-byte matches, each in under two bits.
+constexpr uintmax_t deflate_best_ratio = 1032;
+
+void check_data_holds(const std::string& path, size_t width, size_t height) {
+  std::error_code failed;
+  uintmax_t length = std::filesystem::file_size(path, failed);
+  if (failed) return;
+  // The smallest its rows can be: a filter byte and a bit a pixel.
+  uintmax_t least_data = uintmax_t(height) * (1 + (width + 7) / 8);
+  if (length * deflate_best_ratio >= least_data) return;
+  throw failure{path + ": " + std::to_string(length) + " bytes cannot hold the " +
+                std::to_string(width) + " x " + std::to_string(height) + " image it claims"};
+}
+
+}  // namespace picconv
+
 int main(int argc, char** argv) {
   // Past a file size limit the write fails (EFBIG) and the output is left as it was.
 #ifdef SIGXFSZ  // Windows has no file size limit
@@ -156,6 +175,10 @@ int main(int argc, char** argv) {
   if (fit) args.erase(args.begin() + 1);
   if (args.size() != 3) return usage();
   const std::string command = args[0], in = args[1], out = args[2];
+  if (host::same_file(in, out)) {  // by name, link or (on Windows) full path
+    std::cerr << "picconv: " << out << ": OUT names IN's file: the input would be replaced\n";
+    return 2;
+  }
   try {
     if (command == "topic")
       write_picture(out, quantise(screen_image(in, fit), in));

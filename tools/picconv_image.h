@@ -39,6 +39,11 @@ struct image {
 constexpr int largest_side = 16384;
 constexpr size_t largest_pixels = size_t(8192) * 8192;
 
+// Throws unless the file at `path` is long enough to hold a `width` x `height` image's data at
+// DEFLATE's best ratio: a short file that claims a huge size is refused before its pixels are
+// allocated. A file whose length cannot be told (a pipe) is left to the reader.
+void check_data_holds(const std::string& path, size_t width, size_t height);
+
 // The PNG at `path` as red, green and blue, transparent parts laid on black.
 image read_png(const std::string& path);
 

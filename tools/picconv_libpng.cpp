@@ -23,6 +23,12 @@ image read_png(const std::string& path) {
     throw failure{path + ": the image is " + std::to_string(img.width) + " x " +
                   std::to_string(img.height) + ", larger than picconv reads"};
   }
+  try {
+    check_data_holds(path, png.width, png.height);
+  } catch (const failure&) {
+    png_image_free(&png);
+    throw;
+  }
   png.format = PNG_FORMAT_RGB;  // transparent parts are laid on black
   img.rgb.resize(PNG_IMAGE_SIZE(png));
   const png_color black{0, 0, 0};

@@ -67,6 +67,7 @@ image read_png(const std::string& path) {
   if (w > UINT(largest_side) || h > UINT(largest_side) || size_t(w) * h > largest_pixels)
     throw failure{path + ": the image is " + std::to_string(w) + " x " + std::to_string(h) +
                   ", larger than picconv reads"};
+  check_data_holds(path, w, h);
   const size_t count = size_t(w) * h;
   // Premultiplied: transparent parts come out laid on black.
   com<IWICFormatConverter> bgra;

@@ -642,6 +642,42 @@ class FaultTest(unittest.TestCase):
         err = self.check("30,000 mouse reports a second", "show", run, 0)
         self.refresh_kept(err, rss_kb)
 
+    def write_whole(self, run, burst, unit):
+        """Writes what the terminal takes of `burst` now, never a cut `unit`: the rest of a cut one
+        follows at once, as a terminal sends a report in one piece."""
+        os.set_blocking(run.master, False)
+        try:
+            cut = os.write(run.master, burst) % len(unit)
+        except BlockingIOError:
+            cut = 0
+        os.set_blocking(run.master, True)
+        if cut:
+            os.write(run.master, unit[cut:])
+
+    def test_a_flood_of_answers_to_the_displays_query(self):
+        """`CSI 6;20;10 t` by the hundred thousand while the terminal display asks its question:
+        the flood is bounded (past a few answers only the one that ends the question is kept),
+        none of it becomes keys, and a key still ends the show."""
+        run = Run(INTRO_DISPLAY="terminal")
+        run.read_until(PROMPT)
+        run.type(b"\r")
+        run.read_until(b"\033_G")
+        answer = b"\033[6;20;10t"
+        end = time.time() + 0.5
+        while time.time() < end:
+            self.write_whole(run, answer * 300, answer)
+            run.read_available(0)
+        run.type(b"\033[?62;22c")
+        run.read_available(1)
+        self.assertIsNone(run.proc.poll(), "the show ended: an answer was taken for keys")
+        with open("/proc/%d/status" % run.proc.pid) as f:
+            peak_kb = int(re.search(r"VmHWM:\s+(\d+)", f.read()).group(1))
+        run.type(b"q")
+        self.check("a flood of answers to the query", "show", run, 0)
+        results[-1] = results[-1][:1] + ("show, peak RSS %d kB" % peak_kb,) + results[-1][2:]
+        if not SANITIZED:
+            self.assertLess(peak_kb, 20 * 1024, "peak RSS %d kB" % peak_kb)
+
     def test_an_endless_escape_sequence_on_stdin(self):
         """`printf '\\r\\033['` and then 20 MB of "1" on stdin: the sequence is given up once it
         is longer than any real one, the first "1" is a key that ends the show, and the memory
@@ -725,8 +761,12 @@ class FaultTest(unittest.TestCase):
                         time.sleep(0.2)
                         run.proc.send_signal(second)
                     # Cut short, the run leaves no half-written dump under the name.
-                    self.check(fault, "show", run, -signal.SIGINT, timeout=15, outputs={dump: None})
+                    err = self.check(fault, "show", run, -signal.SIGINT, timeout=15,
+                                     outputs={dump: None})
                     took = time.time() - start
+                    why = (b"a second signal ended the way out" if second
+                           else b"the way out took longer than 5 seconds")
+                    self.assertIn(dump.encode() + b" is not written: " + why, err)
                     results[-1] = results[-1][:1] + ("show, ended in %.1f s" % took,) + results[-1][2:]
                     self.assertLess(took, 1.5 if second else GRACE_SECONDS + 2, "took %.1f s" % took)
                     self.assertEqual(os.listdir(tmp), [], "a temporary file was left")
@@ -1041,6 +1081,19 @@ class FaultTest(unittest.TestCase):
                              outputs={font: font_bytes})
             self.assertIn(b"INTRO_DUMP names ./quorvel.dat, a file the program reads", err)
             self.assertNotIn(FAREWELL, run.output)
+            replay = os.path.join(tmp, "rec.txt")
+            recorded = b"INTRO_KEYS=enter@0 x@20\nINTRO_MOUSE=\n"
+            with open(replay, "wb") as f:
+                f.write(recorded)
+            for var in ("INTRO_DUMP", "INTRO_SCREENSHOT", "INTRO_RECORD", "INTRO_RECORD_INPUT"):
+                with self.subTest(var):
+                    run = Run(argv=argv, cwd=tmp, INTRO_CLOCK="virtual", INTRO_REPLAY="rec.txt",
+                              **{var: "./rec.txt"})
+                    err = self.check(var + " names the INTRO_REPLAY file", "start", run, 2,
+                                     outputs={replay: recorded})
+                    self.assertIn(b"the file INTRO_REPLAY reads", err)
+                    self.assertEqual(run.output, b"")
+            os.remove(replay)
             self.assertEqual(sorted(os.listdir(tmp)), ["link.gif", "other-name.png", "quorvel.dat",
                                                        "scroller", "shot.png"])
 

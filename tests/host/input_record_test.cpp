@@ -101,6 +101,13 @@ TEST(input_record, a_recorded_file_is_read_back_as_the_two_scripts) {
   const std::string shown = printable(folder);  // as messages quote it (a backslash doubled)
   std::ofstream(folder + "bad.txt") << "INTRO_KEYS=x@5\nINTRO_CLOCK=virtual\n";
   std::ofstream(folder + "badkey.txt") << "INTRO_KEYS=x@5 nokey@6\n";
+  using namespace std::string_literals;
+  std::ofstream(folder + "zero_byte.txt", std::ios::binary) << "# ok\nINTRO_KEYS=x@5\0 esc@9\n"s;
+  std::ofstream(folder + "binary.txt", std::ios::binary)
+      << "INTRO_KEYS=x@5\nINTRO_MOUSE=1,1@1\0\xff\x01\x1b\n"s;
+  std::ofstream(folder + "inner_cr.txt", std::ios::binary) << "INTRO_KEYS=x@5\r esc@9\n";
+  std::ofstream(folder + "two_keys.txt") << "INTRO_KEYS=x@5\n\nINTRO_KEYS=esc@9\n";
+  std::ofstream(folder + "two_mice.txt") << "INTRO_MOUSE=1,1@1\nINTRO_KEYS=x@5\nINTRO_MOUSE=\n";
   struct Case {
     const char* name;
     std::map<std::string, std::string> env;
@@ -120,6 +127,30 @@ TEST(input_record, a_recorded_file_is_read_back_as_the_two_scripts) {
        {{"INTRO_REPLAY", path}, {"INTRO_KEYS", "x@1"}},
        "INTRO_REPLAY plays the keys and the mouse back, and INTRO_KEYS scripts them too"},
       {"empty", {{"INTRO_REPLAY", ""}}, "INTRO_REPLAY is empty"},
+      {"a NUL in the keys",
+       {{"INTRO_REPLAY", folder + "zero_byte.txt"}},
+       "INTRO_REPLAY: " + shown + "zero_byte.txt, line 2: byte 0x00 at column 15"},
+      {"binary after the mouse",
+       {{"INTRO_REPLAY", folder + "binary.txt"}},
+       "INTRO_REPLAY: " + shown + "binary.txt, line 2: byte 0x00 at column 18"},
+      {"a carriage return inside a line",
+       {{"INTRO_REPLAY", folder + "inner_cr.txt"}},
+       "INTRO_REPLAY: " + shown + "inner_cr.txt, line 1: byte 0x0D at column 15"},
+      {"a second keys line",
+       {{"INTRO_REPLAY", folder + "two_keys.txt"}},
+       "INTRO_REPLAY: " + shown + "two_keys.txt, line 3: a second INTRO_KEYS= line: line 1"},
+      {"a second mouse line",
+       {{"INTRO_REPLAY", folder + "two_mice.txt"}},
+       "INTRO_REPLAY: " + shown + "two_mice.txt, line 3: a second INTRO_MOUSE= line: line 1"},
+      {"an output over the replay",
+       {{"INTRO_REPLAY", path}, {"INTRO_DUMP", path}},
+       "INTRO_DUMP names " + printable(path) + ", the file INTRO_REPLAY reads"},
+      {"a recording over the replay",
+       {{"INTRO_REPLAY", path}, {"INTRO_RECORD", folder + "./session.txt"}},
+       "INTRO_RECORD names " + printable(folder + "./session.txt") + ", the file INTRO_REPLAY"},
+      {"the input record over the replay",
+       {{"INTRO_REPLAY", path}, {"INTRO_RECORD_INPUT", path}},
+       "INTRO_RECORD_INPUT names " + printable(path) + ", the file INTRO_REPLAY reads"},
   };
   for (const Case& c : cases) {
     env = c.env;

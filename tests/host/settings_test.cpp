@@ -319,6 +319,13 @@ TEST(settings, a_video_picture_is_a_size_a_look_and_a_rate_for_a_video) {
        "INTRO_RECORD_SIZE=\"300x200\""},
       {{{"INTRO_RECORD", "a.mp4"}, {"INTRO_RECORD_SIZE", "8000x4000"}},
        "INTRO_RECORD_SIZE=\"8000x4000\""},
+      {{{"INTRO_RECORD", "a.mkv"}, {"INTRO_RECORD_SIZE", "7680x4320"}},
+       "INTRO_RECORD_SIZE=\"7680x4320\" is too large for a.mkv: FFV1 (.mkv) takes frames of at "
+       "most 19884104 pixels"},
+      {{{"INTRO_RECORD", "a.MKV"}, {"INTRO_RECORD_SIZE", "7680x2590"}},
+       "INTRO_RECORD_SIZE=\"7680x2590\" is too large for a.MKV"},
+      {{{"INTRO_RECORD", "a.mkv"}, {"INTRO_RECORD_SIZE", "5792x4320"}},
+       "INTRO_RECORD_SIZE=\"5792x4320\" is too large"},
       {{{"INTRO_RECORD", "a.mp4"}, {"INTRO_RECORD_SIZE", "1920 x 1080"}},
        "INTRO_RECORD_SIZE=\"1920 x 1080\""},
       {{{"INTRO_RECORD", "a.gif"}, {"INTRO_RECORD_SIZE", "1920x1080"}},
@@ -342,6 +349,18 @@ TEST(settings, a_video_picture_is_a_size_a_look_and_a_rate_for_a_video) {
       ASSERT_TRUE(e) << c.said;
       EXPECT_EQ(e->find(c.said), 0u) << *e;
     }
+  }
+  // The largest each container takes: H.264 and VP9 8K, FFV1 a quarter frame within its limit.
+  const std::pair<const char*, const char*> taken[] = {{"a.mp4", "7680x4320"},
+                                                       {"a.webm", "7680x4320"},
+                                                       {"a.mkv", "5120x3840"},
+                                                       {"a.mkv", "7680x2588"},
+                                                       {"a.mkv", "4000x4320"}};
+  for (auto [file, size] : taken) {
+    env = {{"INTRO_RECORD", file}, {"INTRO_RECORD_SIZE", size}};
+    settings s;
+    auto e = parse_settings(lookup, s);
+    EXPECT_FALSE(e) << file << " " << size << ": " << *e;
   }
   env.clear();
 }

@@ -148,6 +148,43 @@ TEST_F(video_recorder_test, every_retrace_is_one_frame_and_a_missed_one_repeats_
   }
 }
 
+// At the real clock, a stop of 30 seconds (SIGSTOP, a suspended laptop) between two retraces:
+// at 60 a second the picture before it lasts until the newest frame, as at DOS's rate, and the
+// frames after it follow at once, not 1,800 repeats queued before them.
+TEST_F(video_recorder_test, sixty_a_second_resumes_after_a_stop_from_the_newest_frame) {
+  settings real = virtual_machine();
+  real.clock = clock_kind::real;
+  power_on(real);
+  video_picture_settings sized;
+  sized.width = 640;
+  sized.height = 400;
+  sized.sixty = true;
+  std::string path = temp_path(".mkv"), why;
+  auto r = make_video_recorder(path, sized, why);
+  ASSERT_TRUE(r) << why;
+  constexpr int64_t stop = 30 * 70;  // retraces
+  std::vector<int64_t> presented;
+  for (int64_t i = 0; i < 8; ++i) presented.push_back(i);
+  for (int64_t i = 0; i < 8; ++i) presented.push_back(stop + i);
+  screen s = ramp();
+  for (int64_t retrace : presented) {
+    s.pixels[0] ^= 0xFF;
+    r->frame(retrace, s.pixels, s.dac);
+  }
+  ASSERT_TRUE(r->finish(stop + 8));
+  r.reset();
+  decoded_video v = decode(path);
+  ASSERT_LT(v.frames.size(), 20u) << "the stop's repeats were encoded";
+  ASSERT_GE(v.frames.size(), 12u);
+  // The first frame after the stop starts where the stop ends, to the nearest 60th.
+  size_t after = 0;
+  while (after < v.pts.size() && double(v.pts[after]) * av_q2d(v.time_base) < 1) ++after;
+  ASSERT_LT(after, v.pts.size());
+  EXPECT_NEAR(double(v.pts[after]) * av_q2d(v.time_base), double(stop) * 359200.0 / 25175000.0,
+              2.0 / 60);
+  std::remove(path.c_str());
+}
+
 TEST_F(video_recorder_test, a_run_that_shows_nothing_is_dark_for_as_long_as_the_run) {
   std::string path = temp_path(".mkv"), why;
   auto r = make_video_recorder(path, why);

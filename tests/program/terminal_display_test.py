@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from common import SCROLLER, Pty, helper_environment, run_tests
+from common import DUMP_BYTES, SCROLLER, Pty, environment, helper_environment, run_tests
 
 ALTERNATE = b"\x1b[?1049h"
 NORMAL = b"\x1b[?1049l"
@@ -153,6 +153,25 @@ class TerminalDisplayTest(unittest.TestCase):
             self.assertGreater(tail.rfind(b"\x1b[0m"), last_colour, name)  # colours reset
             # Nothing is drawn once the normal screen is back.
             self.assertNotIn(b"\x1b[38;2;", tail[tail.index(NORMAL):], name)
+
+    def test_a_pipe_whose_reader_left_ends_the_show_at_once_with_the_outputs(self):
+        # The show would last a minute; the reader leaves after its first frames.
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "show.dump")
+            p = subprocess.Popen([SCROLLER], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, env=environment(
+                                     INTRO_DISPLAY="terminal", INTRO_KEYS="enter@0 x@4200",
+                                     INTRO_DUMP=dump))
+            self.addCleanup(p.kill)
+            read = 0
+            while read < 100000:
+                chunk = p.stdout.read1(65536)
+                self.assertTrue(chunk, "the program's output ended before the show")
+                read += len(chunk)
+            p.stdout.close()
+            _, err = p.communicate(timeout=30)
+            self.assertEqual(p.returncode, -signal.SIGPIPE, err)
+            self.assertEqual(os.path.getsize(dump), DUMP_BYTES)
 
 
 @unittest.skipUnless(shutil.which("tmux"), "needs tmux")

@@ -189,10 +189,11 @@ class TerminalPictureTest(unittest.TestCase):
 
     @unittest.skipUnless(DOTS, "DOTS names the single-pixel program")
     def test_a_kitty_terminal_gets_the_exact_frame_as_an_image(self):
-        t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c")
+        t = Pty(DOTS, 80, 24, answer=b"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c",
+                INTRO_STATS="1")
         t.read_until(lambda o: b"m=0;" in o, "a kitty image")
         os.write(t.master, b"x")
-        status, _ = t.finish()
+        status, err = t.finish()
         self.assertEqual(status, 0)
         images = kitty_images(t.show())
         self.assertTrue(images)
@@ -200,6 +201,11 @@ class TerminalPictureTest(unittest.TestCase):
         # know the query leaves it there, not on the user's screen.
         self.assertLess(t.output.index(ALTERNATE), t.output.index(QUERY))
         self.assertLess(t.show().index(b"\x1b[2J"), t.show().index(b"\x1b_Ga=T"))
+        # The stats count the images, not the removal at the end.
+        sent = re.search(r"frames sent (\d+) of (\d+)", err)
+        self.assertTrue(sent, err)
+        self.assertEqual(int(sent.group(1)), len(images))
+        self.assertLessEqual(int(sent.group(1)), int(sent.group(2)))
         keys, rgb = images[-1]
         self.assertEqual((keys[b"f"], keys[b"s"], keys[b"v"]), (b"24", b"320", b"200"))
         expected = bytearray()

@@ -56,6 +56,16 @@ rejects)
   reject_art 34-glyphs '/^glyph ü$/,$d' eof
   head -c 2239 "$dat" | reject_dat short-dat
   { cat "$dat"; echo; } | reject_dat dat-with-newline
+  # DAT naming ART's file (by name or through a link) would replace the art: refused, art kept.
+  cp "$art" "$work/same.art"
+  ln -s same.art "$work/link.art"
+  for out in same.art ./same.art link.art; do
+    "$fontart" build "$work/same.art" "$work/$out" 2> "$work/same.err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "DAT $out is ART: exit status $status, expected 2"
+    cmp -s "$art" "$work/same.art" || fail "DAT $out is ART: the art was changed"
+    grep -qF "DAT names ART's file" "$work/same.err" || fail "DAT $out is ART: $(cat "$work/same.err")"
+  done
   ;;
 failed-writes)
   # A build that cannot write leaves DAT as it was, with the system's reason, and no temporary

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
@@ -188,7 +189,6 @@ TEST_F(picconv, topng_shows_what_the_loader_shows) {
       {"ten rows", full.substr(0, pixels_offset + 10 * width)},
       {"one pixel", full.substr(0, pixels_offset + 1)},
       {"palette cut short", full.substr(0, 500)},
-      {"empty", ""},
       {"wrapping", wrapping},
   };
   for (const row& c : rows) {
@@ -214,8 +214,35 @@ TEST_F(picconv, topng_shows_what_the_loader_shows) {
   }
 }
 
+// A PNG of `claimed` x `claimed` pixels whose data is a few compressed rows: a valid header over
+// far too little data.
+std::string png_claiming(uint32_t claimed) {
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string body = type + data;
+    auto be = [](uint32_t v) {
+      return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    return be(uint32_t(data.size())) + body + be(uint32_t(crc));
+  };
+  std::string ihdr(13, '\0');
+  for (int i = 0; i < 4; ++i) ihdr[i] = ihdr[4 + i] = char(claimed >> (24 - 8 * i));
+  ihdr[8] = 8;  // bits a sample
+  ihdr[9] = 2;  // RGB
+  std::string rows(4096, '\0');
+  std::string packed(compressBound(uLong(rows.size())), '\0');
+  uLongf packed_size = uLongf(packed.size());
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+           reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()));
+  packed.resize(packed_size);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) +
+         chunk("IEND", "");
+}
+
 TEST_F(picconv, failures_name_their_file) {
   write_png(path("small.png"), landscape(100, 50));
+  std::ofstream(path("claims.png"), std::ios::binary) << png_claiming(8192);
+  std::ofstream(path("empty.pic")).close();
   write_png(path("good.png"), landscape());
   std::ofstream(path("text.png")) << "not a picture\n";
   std::ofstream(path("huge.pic")).close();
@@ -248,6 +275,10 @@ TEST_F(picconv, failures_name_their_file) {
        path("no/g.png") + ": ", ""},
       {"a picture file past the largest", "topng " + path("huge.pic") + " " + path("i.png"), 1,
        path("huge.pic") + ": more than 1049376 bytes", path("i.png")},
+      {"an empty picture file", "topng " + path("empty.pic") + " " + path("k.png"), 1,
+       path("empty.pic") + ": empty", path("k.png")},
+      {"a short PNG that claims 64 Mpx", "topic --fit " + path("claims.png") + " " + path("l.pic"),
+       1, "bytes cannot hold the 8192 x 8192 image it claims", path("l.pic")},
       {"no arguments", "", 2, "usage: picconv", ""},
       {"unknown command", "tobmp " + path("good.png") + " " + path("h.bmp"), 2, "usage: picconv",
        path("h.bmp")},
@@ -318,6 +349,33 @@ TEST_F(picconv, fit_scales_any_image_into_the_screen_keeping_its_shape) {
   write_png(path("big.png"), landscape(1280, 800));
   ASSERT_EQ(run("topic --fit '" + path("big.png") + "' '" + path("big.pic") + "'"), 0) << errors;
   EXPECT_EQ(bytes_of(path("big.pic")).size(), pixels_offset + pixel_count);
+}
+
+// OUT naming IN's file, by name, another spelling or a link, is refused before IN is read: it
+// stays as it was.
+TEST_F(picconv, out_naming_in_is_refused_and_in_kept) {
+  write_png(path("in.png"), landscape());
+  ASSERT_EQ(run("topic '" + path("in.png") + "' '" + path("in.pic") + "'"), 0) << errors;
+  std::filesystem::create_symlink("in.png", path("link.png"));
+  std::filesystem::create_hard_link(path("in.pic"), path("other.pic"));
+  struct row {
+    const char* name;
+    std::string command, in, out;
+  };
+  const row rows[] = {
+      {"topic", "topic", "in.png", "in.png"},
+      {"topic --fit", "topic --fit", "in.png", "in.png"},
+      {"topic through a link", "topic", "in.png", "link.png"},
+      {"topng", "topng", "in.pic", "in.pic"},
+      {"topng, another spelling", "topng", "in.pic", "./in.pic"},
+      {"topng, a hard link", "topng", "in.pic", "other.pic"},
+  };
+  for (const row& c : rows) {
+    std::string before = bytes_of(path(c.in));
+    EXPECT_EQ(run(c.command + " '" + path(c.in) + "' '" + folder + "/" + c.out + "'"), 2) << c.name;
+    EXPECT_NE(errors.find("OUT names IN's file"), std::string::npos) << c.name << ": " << errors;
+    EXPECT_EQ(bytes_of(path(c.in)), before) << c.name;
+  }
 }
 
 // A write that fails leaves OUT as it was, whatever it is, and only the temporary file beside it

@@ -33,6 +33,7 @@ TEXT_COLOUR = 33
 SCROLLER_ROWS = range(180, 200)
 
 server = None
+other_server = None  # another origin
 browser = None
 
 
@@ -40,12 +41,54 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        """A few replays that a site may serve badly, beside the page's files."""
+        served = {"/elsewhere.txt": self.elsewhere, "/failing.txt": self.failing,
+                  "/silent.txt": self.silent, "/endless.txt": self.endless}.get(self.path)
+        return served() if served else super().do_GET()
+
+    def elsewhere(self):  # on to another origin that lets any page read it
+        self.send_response(302)
+        self.send_header("Location", "http://127.0.0.1:%d/input.txt" % other_server.server_address[1])
+        self.end_headers()
+
+    def failing(self):
+        self.send_error(500)
+
+    def silent(self):  # headers, then no byte for longer than the page waits
+        self.send_response(200)
+        self.send_header("Content-Length", "100")
+        self.end_headers()
+        self.wfile.flush()
+        time.sleep(12)
+
+    def endless(self):  # bytes for as long as they are read
+        self.send_response(200)
+        self.end_headers()
+        line = b"# " + b"x" * 1021 + b"\n"
+        try:
+            for _ in range(64 << 10):  # 64 MiB at most
+                self.wfile.write(line)
+        except OSError:  # the page stopped reading
+            pass
+
+
+class OtherSite(QuietHandler):
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Access-Control-Allow-Origin", "*")
+        self.end_headers()
+        self.wfile.write(b"INTRO_KEYS=x@5\n")
+
 
 def setUpModule():
     global server, browser
     handler = functools.partial(QuietHandler, directory=PAGES)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
+    global other_server
+    other_server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), OtherSite)
+    threading.Thread(target=other_server.serve_forever, daemon=True).start()
     options = webdriver.ChromeOptions()
     # As root Chromium runs only without its sandbox; a container's small /dev/shm is not used.
     arguments = ["--headless=new", "--disable-dev-shm-usage", "--window-size=1024,800"]
@@ -62,6 +105,7 @@ def setUpModule():
 def tearDownModule():
     browser.quit()
     server.shutdown()
+    other_server.shutdown()
 
 
 def open_page(page, query=""):
@@ -618,6 +662,23 @@ class RecordAndReplay(unittest.TestCase):
             with self.subTest(query=query):
                 open_page("scroller.html", query)
                 self.assertEqual(wait_for_end(), 2)
+                self.assertIn(said, quorvel("stderr"))
+
+    def test_a_replay_the_site_serves_badly_is_refused_by_what_went_wrong(self):
+        for name, said in (
+                ("elsewhere.txt", "the site sent it on to http://127.0.0.1:%d"
+                 % other_server.server_address[1]),
+                ("failing.txt", "the site answered 500"),
+                ("silent.txt", "no byte came from the site in 10 seconds"),
+                ("endless.txt", "INTRO_REPLAY: /quorvel-replay.txt: more than 16777216 bytes")):
+            with self.subTest(name):
+                open_page("scroller.html", "replay=" + name)
+                if name == "silent.txt":
+                    wait_for(lambda: "fetching the replay silent.txt" in state_text(),
+                             "the page's word on what it waits for")
+                self.assertEqual(wait_for_end(), 2)
+                if not said.startswith("INTRO_REPLAY"):
+                    self.assertIn('replay="%s": ' % name, quorvel("stderr"))
                 self.assertIn(said, quorvel("stderr"))
 
 

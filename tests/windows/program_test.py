@@ -229,6 +229,24 @@ class Picconv(unittest.TestCase):
                     self.assertTrue(r.stderr.startswith(b"picconv: "), r.stderr)
                     self.assertFalse(os.path.exists(out))
 
+    def test_out_naming_in_is_refused_and_in_kept(self):
+        """OUT naming IN by another spelling of its full path (Windows' names in any case) is
+        refused with status 2, IN untouched."""
+        exe = os.environ["PICCONV_EXE"]
+        with tempfile.TemporaryDirectory() as tmp:
+            image = os.path.join(tmp, "in.png")
+            subprocess.run(["convert", "-size", "320x200", "xc:red", image], check=True)
+            with open(image, "rb") as f:
+                before = f.read()
+            for out in (image, os.path.join(tmp, ".", "IN.PNG")):
+                with self.subTest(out=out):
+                    r = subprocess.run([WINE, exe, "topic", image, out], capture_output=True,
+                                       env=environment(), timeout=60)
+                    self.assertEqual(r.returncode, 2, r.stderr)
+                    self.assertIn(b"OUT names IN's file", r.stderr)
+                    with open(image, "rb") as f:
+                        self.assertEqual(f.read(), before)
+
 
 class Window(unittest.TestCase):
     """The Win32 window in a real X server: shown 4:3, full screen and back, its screenshot, a key

@@ -21,4 +21,10 @@ bool is_video_path(const std::string& path) {
   return false;
 }
 
+const char* video_size_refused(const std::string& path, int width, int height) {
+  if (!has_extension(path, ".mkv")) return nullptr;
+  if (static_cast<long long>(width / 2) * (height / 2) <= ffv1_largest_slice_pixels) return nullptr;
+  return "FFV1 (.mkv) takes frames of at most 19884104 pixels, e.g. 5120x3840 or 7680x2588";
+}
+
 }  // namespace host

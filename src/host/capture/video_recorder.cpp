@@ -172,6 +172,7 @@ class video_recorder final : public frame_recorder {
       dac_entry black[256] = {};
       frame(0, dark, black);
     }
+    if (sized_ && video_.sixty) skip_a_stop(end - first_retrace_);
     bool repeated = sized_ && video_.sixty ? sixty_until(end - first_retrace_)
                                            : repeat_until(end - first_retrace_);
     if (!repeated || !send(nullptr)) return false;
@@ -332,7 +333,17 @@ class video_recorder final : public frame_recorder {
   // display shows the show: retrace `at` (after the first) starts at at * P / D seconds, frame k
   // at k / 60, and every frame before this retrace shows the picture before it.
   void sixty_frame(int64_t at, const uint8_t* pixels, const dac_entry* dac) {
+    skip_a_stop(at);
     if (sixty_until(at)) take_picture(pixels, dac);
+  }
+
+  // At the real clock a stop (SIGSTOP, a suspended laptop) puts retrace `at` far past the last:
+  // the frames in between would all repeat the picture before, and encoding them would hold the
+  // live ones back in the queue. As at DOS's rate, that picture lasts until the newest frame.
+  void skip_a_stop(int64_t at) {
+    if (clock_is_virtual() || !have_picture_) return;
+    int64_t due = (at * refresh_period_dots * 60 + dot_clock_hz - 1) / dot_clock_hz;
+    next_pts_ = std::max(next_pts_, due - 1);
   }
 
   // The frame as the picture in frame_; one like the one before is kept as it is (no scaling, no

@@ -9,10 +9,11 @@ void stdin_bytes::clear() {
   decoder_.clear();
   events_.clear();
   pending_start_ = pending_end_ = 0;
-  end_seen_ = at_end_ = false;
+  end_seen_ = at_end_ = seen_empty_ = false;
 }
 
 void stdin_bytes::expire(dots now, void (*hand_out)(std::vector<terminal_event>&)) {
+  if (!seen_empty_ || pending_start_ != pending_end_) return;
   decoder_.expire(now, events_);
   hand_out(events_);
 }
@@ -23,6 +24,7 @@ void stdin_bytes::pull(dots now, stdin_read read, void (*hand_out)(std::vector<t
     if (pending_start_ == pending_end_) {
       if (end_seen_ || blocks == most_blocks) break;
       long n = read(pending_, sizeof pending_);
+      seen_empty_ = n < 0;
       if (n < 0) return;
       ++blocks;
       pending_start_ = 0;

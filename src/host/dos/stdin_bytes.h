@@ -35,14 +35,16 @@ class stdin_bytes {
   // sequence held is flushed and at_end() becomes true.
   void pull(dots now, stdin_read read, void (*hand_out)(std::vector<terminal_event>&));
 
-  // A sequence held whose time is up is handed out as keys of its own.
+  // A sequence held whose time is up is handed out as keys of its own: called after pull(), and
+  // only where that look found stdin empty. Bytes still waiting (after a stop, a busy spell, the
+  // blocks a call) may be its rest, which a terminal sends with it: they are read first.
   void expire(dots now, void (*hand_out)(std::vector<terminal_event>&));
 
-  // Both, as each call for keys takes them: the held sequence whose time is up, then what
-  // stdin holds now.
+  // Both, as each call for keys takes them: what stdin holds now, then the held sequence whose
+  // time is up.
   void take(dots now, stdin_read read, void (*hand_out)(std::vector<terminal_event>&)) {
-    expire(now, hand_out);
     pull(now, read, hand_out);
+    expire(now, hand_out);
   }
 
   // Whether a sequence is held waiting for its rest, and until when.
@@ -64,6 +66,7 @@ class stdin_bytes {
   size_t pending_start_ = 0, pending_end_ = 0;
   bool end_seen_ = false;  // a read found the end; what is pending still counts
   bool at_end_ = false;
+  bool seen_empty_ = false;  // the last look at stdin found nothing waiting
   int64_t last_byte_ns_ = 0;
 };
 

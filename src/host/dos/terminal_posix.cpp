@@ -33,6 +33,10 @@ constexpr char mouse_reports_on[] = "\033[?1003h\033[?1006h";
 stdin_bytes input;
 std::vector<terminal_event> replies;  // the terminal's answers while the display asks
 bool asking = false;
+char awaited_kind = 0;  // the answer that ends the asking
+// A query has a few answers: past these, only the one that ends it is kept (a flood of
+// reports costs no memory).
+constexpr size_t most_replies = 64;
 
 // The cells the picture covers, for the mouse reports; none while no picture is up.
 int mouse_left = 0, mouse_top = 0, mouse_columns = 0, mouse_rows = 0;
@@ -67,7 +71,8 @@ void hand_out(std::vector<terminal_event>& list) {
     if (e.kind == terminal_event::key) {
       keyboard_type(e.typed);
     } else if (e.kind == terminal_event::reply) {
-      if (asking) replies.push_back(e);
+      if (asking && (replies.size() < most_replies || e.reply_kind == awaited_kind))
+        replies.push_back(e);
     } else if (mouse_columns > 0) {
       mouse_device_moved(driver_units(e.report.column, mouse_left, mouse_columns, mouse_x_max + 1),
                          driver_units(e.report.row, mouse_top, mouse_rows, mouse_y_max + 1));
@@ -163,7 +168,8 @@ bool stdin_holding(dots& until) { return stdin_open() && input.holding(until); }
 void stdin_pull_keys() {
   if (!stdin_open()) return;
   dots now = clock_now();
-  input.take(now, read_now, hand_out);
+  // What waits is read first: after a stop or a busy spell it may be a held sequence's rest.
+  input.pull(now, read_now, hand_out);
   // At the virtual clock emulated time may jump past a held sequence's end at the next wait, while
   // the rest of it comes in real time: it is given the real time a terminal would give it, now.
   if (clock_is_virtual() && input.decoder().holding() && stdin_open() && !keyboard_full()) {
@@ -172,6 +178,7 @@ void stdin_pull_keys() {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (left_ms > 0 && poll(&p, 1, int(left_ms) + 1) > 0) input.pull(now, read_now, hand_out);
   }
+  input.expire(now, hand_out);
 }
 
 bool terminal_answers_on_stdin() { return reading && raw; }
@@ -182,6 +189,7 @@ std::vector<terminal_event> terminal_ask(const char* query, size_t length, char 
   if (!terminal_answers_on_stdin()) return {};
   write_constant(query, length);
   asking = true;
+  awaited_kind = last_kind;
   int64_t end = real_ns() + timeout_ns;
   auto answered = [&] {
     return std::any_of(replies.begin(), replies.end(),

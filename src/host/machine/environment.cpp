@@ -12,6 +12,7 @@
 #include "dos/open_file.h"
 #include "host/mouse.h"
 #include "host/vga.h"
+#include "outputs/output_file.h"
 #include "refresh/refresh.h"
 
 namespace host {
@@ -168,9 +169,34 @@ namespace {
 
 // The most INTRO_REPLAY reads: a recording of hours of typing is a fraction of it.
 constexpr size_t largest_replay = size_t(16) << 20;
+constexpr unsigned char delete_byte = 0x7f;
+
+// A byte a replay's line cannot hold (a control byte: a NUL would end the line unseen), said by
+// its column; null when every byte is text.
+std::optional<std::string> control_byte(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line[i]);
+    if (c >= ' ' && c != delete_byte) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", c);
+    return std::string("byte ") + hex + " at column " + std::to_string(i + 1) +
+           ": a line holds text alone";
+  }
+  return std::nullopt;
+}
+
+// Notes the line of a script's first line; a second one is an error naming the first.
+std::optional<std::string> repeated(size_t& first, size_t line_number, const std::string& start) {
+  if (first == 0) {
+    first = line_number;
+    return std::nullopt;
+  }
+  return "a second " + start + " line: line " + std::to_string(first) + " is the first";
+}
 
 // The INTRO_KEYS= and INTRO_MOUSE= lines of an INTRO_RECORD_INPUT file (blank lines and lines
-// starting with # skipped) as the two scripts; a script without its line is empty.
+// starting with # skipped) as the two scripts; a script without its line is empty. The file is
+// read and checked whole before anything plays: each of the two lines at most once.
 std::optional<std::string> read_replay(const std::string& path, settings& out) {
   const std::string named = "INTRO_REPLAY: " + printable(path);
   const char* why = nullptr;
@@ -190,7 +216,7 @@ std::optional<std::string> read_replay(const std::string& path, settings& out) {
   out.keys_scripted = out.mouse_scripted = true;
   out.keys.clear();
   out.mouse.clear();
-  size_t line_number = 0;
+  size_t line_number = 0, keys_line = 0, mouse_line = 0;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -198,20 +224,34 @@ std::optional<std::string> read_replay(const std::string& path, settings& out) {
     start = end + 1;
     ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
     const std::string at = named + ", line " + std::to_string(line_number) + ": ";
+    if (auto e = control_byte(line)) return at + *e;
+    if (line.empty() || line[0] == '#') continue;
     const std::string keys = "INTRO_KEYS=", mouse = "INTRO_MOUSE=";
     std::optional<std::string> e;
-    if (line.compare(0, keys.size(), keys) == 0)
-      e = parse_keys(line.c_str() + keys.size(), out.keys);
-    else if (line.compare(0, mouse.size(), mouse) == 0)
-      e = parse_mouse(line.c_str() + mouse.size(), out.mouse);
-    else
+    if (line.compare(0, keys.size(), keys) == 0) {
+      e = repeated(keys_line, line_number, keys);
+      if (!e) e = parse_keys(line.c_str() + keys.size(), out.keys);
+    } else if (line.compare(0, mouse.size(), mouse) == 0) {
+      e = repeated(mouse_line, line_number, mouse);
+      if (!e) e = parse_mouse(line.c_str() + mouse.size(), out.mouse);
+    } else
       e = std::string(1, '"')
               .append(shown_value(line))
               .append("\" is neither an INTRO_KEYS= nor an INTRO_MOUSE= line");
     if (e) return at + *e;
   }
+  return std::nullopt;
+}
+
+// An output naming the file INTRO_REPLAY reads (by name or link) would replace the recording
+// it plays.
+std::optional<std::string> output_over_replay(const char* replay, const settings& s) {
+  if (!replay) return std::nullopt;
+  for (auto [var, path] : output_settings)
+    if (!(s.*path).empty() && same_file(replay, s.*path))
+      return std::string(var) + " names " + printable(s.*path) +
+             ", the file INTRO_REPLAY reads: an output must not replace it";
   return std::nullopt;
 }
 
@@ -283,6 +323,9 @@ std::optional<std::string> parse_video_picture(env_lookup lookup, settings& out)
   if (size && !is_video_path(out.record_path))
     return "INTRO_RECORD_SIZE is for a video recording (INTRO_RECORD=FILE.mp4, .webm or .mkv); a "
            "GIF keeps the exact frames";
+  if (const char* largest = size ? video_size_refused(out.record_path, v.width, v.height) : nullptr)
+    return "INTRO_RECORD_SIZE=\"" + shown_value(size) + "\" is too large for " +
+           printable(out.record_path) + ": " + largest;
   return std::nullopt;
 }
 
@@ -392,6 +435,7 @@ std::optional<std::string> parse_output_paths(env_lookup lookup, settings& out) 
     if (*value == '\0') return std::string(var) + " is empty: " + var + " accepts a file path";
     out.*path = value;
   }
+  if (auto e = output_over_replay(lookup("INTRO_REPLAY"), out)) return e;
   return std::nullopt;
 }
 

@@ -10,7 +10,7 @@
 // (INTRO_DUMP) and the last presented frame (INTRO_SCREENSHOT), and the checks over all of the
 // run's outputs (no two on one file, none on a file the program reads). Both are opened at the
 // start, so that a path that cannot be written stops the program before anything is shown, and
-// put under their names at the end, whole or not at all: each is one picture/output_file.h.
+// put under their names at the end, whole or not at all: each is one outputs/output_file.h.
 namespace host {
 
 class output_file;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "board/messages.h"
 #include "dos/terminal.h"
 #include "machine/signal_thread.h"
 #include "machine/signals.h"
@@ -12,6 +13,8 @@
 
 namespace host {
 namespace {
+
+constexpr unsigned char delete_byte = 0x7f;
 
 volatile sig_atomic_t first_signal = 0;
 volatile sig_atomic_t continued = 0;
@@ -26,10 +29,35 @@ void handle(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &sa, nullptr);
 }
 
+// `text` on stderr, each control byte a '?' so that a name cannot drive the terminal.
+void say(const char* text) {
+  char shown[256];
+  for (size_t n = 0;; ++text) {
+    bool end = *text == '\0';
+    if (n == sizeof shown || (end && n > 0)) {
+      if (write(STDERR_FILENO, shown, n) < 0) return;  // stderr is gone: the death goes unsaid
+      n = 0;
+    }
+    if (end) return;
+    unsigned char c = static_cast<unsigned char>(*text);
+    shown[n++] = c < ' ' || c == delete_byte ? '?' : char(c);
+  }
+}
+
+// Each output the way out did not finish, a line on stderr (with write(): a handler's way).
+void say_unfinished(const char* why) {
+  int slot = 0;
+  while (const char* named = unfinished_output(slot)) {
+    for (const char* part : {program_name(), ": ", named, " is not written: ", why}) say(part);
+    if (write(STDERR_FILENO, "\n", 1) < 0) return;
+  }
+}
+
 // No tidy way out: the terminal's modes (no byte written: output may be blocked), the unfinished
-// outputs removed, then death by `sig`.
-[[noreturn]] void die_now(int sig) {
+// outputs said and removed, then death by `sig`.
+[[noreturn]] void die_now(int sig, const char* why) {
   terminal_restore_modes();
+  say_unfinished(why);
   remove_unfinished_outputs();
   raise_default(sig);
   _exit(128 + sig);
@@ -39,7 +67,7 @@ void on_ending_signal(int sig) {
   if (handed_to_the_program_thread(sig)) return;
   if (first_signal != 0) {
     if (sig == SIGPIPE) return;  // the way out writing into the broken pipe once more
-    die_now(first_signal);
+    die_now(first_signal, "a second signal ended the way out");
   }
   first_signal = sig;
   alarm(grace_seconds);  // first: the restore below may block on a terminal that does not read
@@ -50,7 +78,7 @@ void on_ending_signal(int sig) {
 
 void on_alarm(int sig) {
   if (handed_to_the_program_thread(sig)) return;
-  if (first_signal != 0) die_now(first_signal);
+  if (first_signal != 0) die_now(first_signal, "the way out took longer than 5 seconds");
   if (stopping) terminal_give_up_writes();  // the stop goes on without the terminal's screen
 }
 
@@ -87,7 +115,9 @@ void raise_default(int sig) {
 }
 
 void install_signal_handlers() {
+  static_assert(grace_seconds == 5, "the alarm's last words say 5 seconds");
   note_the_program_thread();
+  program_name();  // made now: a handler's last words name the program and may not allocate
   // No SA_RESTART: a sleep or read ends, so that the signal is seen at once. SA_NODEFER: a second
   // signal comes through even while the first one's handler is stuck in a write.
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) handle(sig, on_ending_signal, SA_NODEFER);

@@ -225,6 +225,63 @@
     }
   }
 
+  // The most a replay reads, as the host's INTRO_REPLAY: one byte past it is enough for the host
+  // to refuse the file, so no more is fetched. A site that sends no byte for this long is given up.
+  var largestReplay = 16 << 20;
+  var replayWaitMs = 10000;
+  var replayRefused = null;
+
+  // The replay's bytes from this page's own site (a redirect elsewhere refused), read as they
+  // come, up to largestReplay and one byte more; null where the site has no such file.
+  function fetchReplay(address) {
+    var control = new AbortController();
+    var timer = null;
+    var silent = false;
+    function wait() {
+      clearTimeout(timer);
+      timer = setTimeout(function () { silent = true; control.abort(); }, replayWaitMs);
+    }
+    function fail(why) { clearTimeout(timer); control.abort(); throw new Error(why); }
+    wait();
+    return fetch(address, { signal: control.signal }).then(function (response) {
+      if (new URL(response.url).origin != window.location.origin)
+        fail("the site sent it on to " + new URL(response.url).origin +
+             ": replay takes a file of this page's own site");
+      if (response.status == 404) {
+        clearTimeout(timer);
+        return null;
+      }
+      if (!response.ok)
+        fail(("the site answered " + response.status + " " + response.statusText).trim());
+      var reader = response.body.getReader();
+      var chunks = [], length = 0;
+      function more() {
+        return reader.read().then(function (part) {
+          if (!part.done) {
+            wait();
+            chunks.push(part.value);
+            length += part.value.length;
+            if (length <= largestReplay) return more();
+            reader.cancel();
+          }
+          clearTimeout(timer);
+          var bytes = new Uint8Array(Math.min(length, largestReplay + 1)), at = 0;
+          for (var chunk of chunks) {
+            var piece = chunk.subarray(0, bytes.length - at);
+            bytes.set(piece, at);
+            at += piece.length;
+          }
+          return bytes;
+        });
+      }
+      return more();
+    }).catch(function (e) {
+      clearTimeout(timer);
+      if (silent) throw new Error("no byte came from the site in " + replayWaitMs / 1000 + " seconds");
+      throw e instanceof TypeError ? new Error("cannot fetch it: " + e.message) : e;
+    });
+  }
+
   var settings = settingsFromAddress();
   if (settings.error) {
     Module.onRuntimeInitialized = function () {
@@ -254,21 +311,34 @@
       ENV.INTRO_REPLAY = asBytes(settings.replay.file);
       removeRunDependency("quorvel-replay");
     };
+    var waiting = "fetching the replay " + settings.replay.file;
+    var refused = function (why) {
+      replayRefused = 'replay="' + shownValue(settings.replay.file) + '": ' + why;
+      removeRunDependency("quorvel-replay");
+    };
     if (!settings.replay.address) {
       fromPage();
     } else {
-      fetch(settings.replay.address).then(function (response) {
-        return response.ok ? response.arrayBuffer() : null;
-      }).then(function (bytes) {
-        if (!bytes) return fromPage();
-        FS.writeFile(replayFile, new Uint8Array(bytes));
+      // Said again whenever the runtime's own start is done, which says "starting" meanwhile.
+      Module.monitorRunDependencies = function (left) {
+        if (left > 0 && !ENV.INTRO_REPLAY && !replayRefused) state(waiting);
+      };
+      state(waiting);
+      fetchReplay(settings.replay.address).then(function (bytes) {
+        if (!bytes) return fromPage();  // the site has none: perhaps the page carries it
+        FS.writeFile(replayFile, bytes);
         ENV.INTRO_REPLAY = replayFile;
         removeRunDependency("quorvel-replay");
-      }, fromPage);
+      }, function (e) { refused(e.message); });
     }
   }
 
   Module.onRuntimeInitialized = function () {
+    if (replayRefused) {
+      writeError(name + ": " + replayRefused + "\n");
+      ended(2);
+      return;
+    }
     state(name + " is running");
     Module.quorvelStage("running");
     var returned = callMain(settings.args);

@@ -3,6 +3,7 @@
 // platform. Opening a way to the name, syncing, moving and removing are the platform's.
 #include "outputs/output_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -16,17 +17,21 @@ namespace {
 constexpr int unfinished_slots = 8;
 constexpr size_t longest_unfinished = 4096;  // bytes of UTF-8, with the end
 char unfinished[unfinished_slots][longest_unfinished];
+char unfinished_named[unfinished_slots][longest_unfinished];  // as the setting names it
 int unfinished_folder[unfinished_slots];
 std::atomic<bool> unfinished_used[unfinished_slots];
 static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads the slots");
 
 }  // namespace
 
-void remember_unfinished(const std::string& path, int folder) {
+void remember_unfinished(const std::string& path, const std::string& named, int folder) {
   if (path.size() >= longest_unfinished) return;
   for (int i = 0; i < unfinished_slots; ++i) {
     if (unfinished_used[i]) continue;
     std::memcpy(unfinished[i], path.c_str(), path.size() + 1);
+    size_t n = std::min(named.size(), longest_unfinished - 1);
+    std::memcpy(unfinished_named[i], named.data(), n);
+    unfinished_named[i][n] = '\0';
     unfinished_folder[i] = folder;
     unfinished_used[i] = true;
     return;
@@ -36,6 +41,12 @@ void remember_unfinished(const std::string& path, int folder) {
 void forget_unfinished(const std::string& path) {
   for (int i = 0; i < unfinished_slots; ++i)
     if (unfinished_used[i] && path == unfinished[i]) unfinished_used[i] = false;
+}
+
+const char* unfinished_output(int& slot) {
+  for (; slot < unfinished_slots; ++slot)
+    if (unfinished_used[slot]) return unfinished_named[slot++];
+  return nullptr;
 }
 
 void remove_unfinished_outputs() {

@@ -77,6 +77,10 @@ bool same_file(const std::string& a, const std::string& b);
 // unlink(): for a death that cannot wait for the tidy way out. Safe in a signal handler.
 void remove_unfinished_outputs();
 
+// The outputs not yet committed or discarded, as their settings name them: the next from `slot`
+// on, or null past the last. For a death's last words; safe in a signal handler.
+const char* unfinished_output(int& slot);
+
 // Puts `out`, the output the variable `var` names, under its name. False if it could not be
 // written completely, and then "VAR: cannot write PATH: why" has been said on stderr.
 bool commit_output(output_file& out, const char* var);

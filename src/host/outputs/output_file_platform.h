@@ -23,7 +23,7 @@ void remove_now(int folder, const char* path);
 
 // The temporary files not yet put under their names or removed (with the folder held open, or
 // -1), for remove_unfinished_outputs.
-void remember_unfinished(const std::string& path, int folder);
+void remember_unfinished(const std::string& path, const std::string& named, int folder);
 void forget_unfinished(const std::string& path);
 
 }  // namespace host

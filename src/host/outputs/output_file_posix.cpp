@@ -125,7 +125,7 @@ bool output_file::open(const std::string& path, std::string& why) {
     fchmod(fd, exists ? st.st_mode & 07777 : creation_mode());
     // Where the folder cannot be held open (a page's files), the paths are taken at the commit.
     if (files_on_disk) folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    remember_unfinished(written_, folder_);
+    remember_unfinished(written_, path_, folder_);
   }
   FILE* stream = fdopen(fd, "wb");
   int error = errno;

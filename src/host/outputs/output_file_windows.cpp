@@ -107,7 +107,7 @@ bool output_file::open(const std::string& path, std::string& why) {
       why = std::strerror(errno_of(error));
       return false;
     }
-    remember_unfinished(written_, -1);
+    remember_unfinished(written_, path_, -1);
   }
   int fd = _open_osfhandle(intptr_t(h), _O_WRONLY | _O_BINARY);
   FILE* stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;

@@ -22,6 +22,7 @@
 #include "board/clock.h"
 #include "board/messages.h"
 #include "board/settings.h"
+#include "dos/machine_links.h"
 #include "dos/mouse_device.h"
 #include "dos/terminal.h"
 #include "host/vga.h"
@@ -175,7 +176,8 @@ class terminal_presenter final : public presenter {
 
   void present(const uint8_t* pixels, const uint32_t* colours) override {
     // Not once a signal handler has put the normal screen back: the frame would land there.
-    if (!open_ || writer_.broken() || !terminal_screen_up()) return;
+    if (!open_ || !terminal_screen_up()) return;
+    if (writer_.gone()) return end_unseen();
     ++due_;
     // At the virtual clock the program's time stands still while the terminal is waited for, so
     // every frame is sent and a run sends the same bytes every time.
@@ -185,6 +187,13 @@ class terminal_presenter final : public presenter {
     behind_ = writer_.busy() && !writer_.flush();
     if (behind_) return;  // dropped: the terminal is still busy
     draw_frame(pixels, colours);
+    if (writer_.broken()) end_unseen();
+  }
+
+  // The show's terminal or pipe went away: the program ends as when the console's pipe does,
+  // not showing on for nobody.
+  void end_unseen() {
+    if (dos_linked().console_broken) dos_linked().console_broken();
   }
 
   void draw_frame(const uint8_t* pixels, const uint32_t* colours) {
@@ -202,7 +211,7 @@ class terminal_presenter final : public presenter {
   }
 
   void pump() override {
-    if (open_ && writer_.busy()) writer_.flush();
+    if (open_ && writer_.busy() && !writer_.flush() && writer_.broken()) end_unseen();
   }
 
   void close() override {
@@ -212,6 +221,7 @@ class terminal_presenter final : public presenter {
     // short while (the machine's video window and palette stay where they were given).
     if (behind_ && terminal_screen_up() && writer_.finish(close_wait_ns))
       draw_frame(given_pixels_, given_colours_);
+    const int64_t frames = writer_.frames_sent();  // the kitty image's removal is none
     if (drawing_ == terminal_kind::kitty && terminal_screen_up() && writer_.finish(close_wait_ns)) {
       std::vector<char>& out = writer_.next();
       append_kitty_delete(out);
@@ -230,7 +240,7 @@ class terminal_presenter final : public presenter {
     terminal_screen_leave();
     if (stats_)
       host_error("terminal display (" + std::string(drawing_name()) + "): frames sent " +
-                 std::to_string(writer_.frames_sent()) + " of " + std::to_string(due_) + ", " +
+                 std::to_string(frames) + " of " + std::to_string(due_) + ", " +
                  std::to_string(writer_.bytes_sent()) + " bytes");
   }
 

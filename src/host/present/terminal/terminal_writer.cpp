@@ -39,6 +39,11 @@ void terminal_writer::abandon() {
   done_ = 0;
 }
 
+bool terminal_writer::gone() {
+  if (!broken_ && fd_ >= 0 && hung_up()) broken_ = true;
+  return broken_;
+}
+
 void terminal_writer::send() {
   done_ = 0;
   if (frame_.empty()) return;

@@ -36,6 +36,10 @@ class terminal_writer {
   // The terminal is gone (a write failed): nothing more is sent.
   bool broken() const { return broken_; }
 
+  // Whether the terminal is gone: a write failed, or stdout is hung up or in error now (a pipe
+  // whose reader left, a terminal closed), seen even while no frame is going out.
+  bool gone();
+
   // Bytes go out only while `screen_up` says the show's screen is up: a signal handler that puts
   // the normal screen back between two writes of a frame would have the rest drawn on the shell's
   // screen. The rest is dropped then.
@@ -62,6 +66,7 @@ class terminal_writer {
   void close_output();
   wrote write_some(const char* from, size_t left, size_t& n);
   bool wait_writable(int64_t until_ns);
+  bool hung_up();
 
   int fd_ = -1;
   bool own_fd_ = false, broken_ = false;

@@ -41,6 +41,11 @@ bool terminal_writer::wait_writable(int64_t until_ns) {
   return true;
 }
 
+bool terminal_writer::hung_up() {
+  pollfd p{fd_, POLLOUT, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
+}
+
 terminal_writer::wrote terminal_writer::write_some(const char* from, size_t left, size_t& n) {
   // The screen is asked and the bytes written with every signal held, so that a handler that
   // puts the normal screen back comes before the question or after the write, never between.

@@ -20,6 +20,9 @@ void terminal_writer::close_output() {}
 // A write here waits until it is done: there is never a frame left to wait for.
 bool terminal_writer::wait_writable(int64_t) { return false; }
 
+// A console or pipe gone is seen by the write that fails.
+bool terminal_writer::hung_up() { return false; }
+
 terminal_writer::wrote terminal_writer::write_some(const char* from, size_t left, size_t& n) {
   if (screen_up_ && !screen_up_()) return wrote::screen_down;
   HANDLE h = HANDLE(_get_osfhandle(1));
