@@ -625,14 +625,7 @@ class FaultTest(unittest.TestCase):
         burst = report * 300
         end = time.time() + 3
         while time.time() < end:
-            os.set_blocking(run.master, False)
-            try:
-                cut = os.write(run.master, burst) % len(report)
-            except BlockingIOError:
-                cut = 0
-            os.set_blocking(run.master, True)
-            if cut:
-                os.write(run.master, report[cut:])
+            self.write_whole(run, burst, report)
             run.read_available(0)
             time.sleep(0.01)
         self.assertIsNone(run.proc.poll(), "the show ended during the flood")

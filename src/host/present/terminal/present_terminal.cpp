@@ -29,6 +29,7 @@
 #include "picture/fit.h"
 #include "present/presenter.h"
 #include "present/terminal/block_mapper.h"
+#include "present/terminal/decimal.h"
 #include "present/terminal/graphics_encoders.h"
 #include "present/terminal/terminal_colours.h"
 #include "present/terminal/terminal_out.h"
@@ -518,15 +519,7 @@ class terminal_presenter final : public presenter {
 
   void put(const char* text, size_t n) { out_->insert(out_->end(), text, text + n); }
 
-  void put_number(int v) {
-    char digits[8];
-    int n = 0;
-    do {
-      digits[n++] = char('0' + v % 10);
-      v /= 10;
-    } while (v > 0);
-    while (n > 0) out_->push_back(digits[--n]);
-  }
+  void put_number(int v) { append_decimal(*out_, v); }
 
   bool open_ = false, cleared_ = false, is_tty_ = false, asked_ = false;
   bool through_tmux_ = false;      // images go out in tmux's passthrough strings

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "present/terminal/decimal.h"
+
 namespace host {
 namespace {
 
@@ -82,16 +84,6 @@ void put(std::vector<char>& out, const char* text) {
   out.insert(out.end(), text, text + std::strlen(text));
 }
 
-void put_number(std::vector<char>& out, int v) {
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = char('0' + v % 10);
-    v /= 10;
-  } while (v > 0);
-  while (n > 0) out.push_back(digits[--n]);
-}
-
 bool starts_with(const char* text, const char* prefix) {
   return text != nullptr && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
@@ -142,14 +134,14 @@ void append_colour_code(colour_depth depth, bool foreground, uint32_t colour,
                         std::vector<char>& out) {
   if (depth == colour_depth::direct) {
     put(out, foreground ? "38;2;" : "48;2;");
-    put_number(out, channel(colour, 16));
+    append_decimal(out, channel(colour, 16));
     put(out, ";");
-    put_number(out, channel(colour, 8));
+    append_decimal(out, channel(colour, 8));
     put(out, ";");
-    put_number(out, channel(colour, 0));
+    append_decimal(out, channel(colour, 0));
   } else if (depth == colour_depth::palette) {
     put(out, foreground ? "38;5;" : "48;5;");
-    put_number(out, palette_index(colour));
+    append_decimal(out, palette_index(colour));
   } else {
     int i = sixteen_index(colour);
     bool bright = i >= dark_colours;
@@ -157,7 +149,7 @@ void append_colour_code(colour_depth depth, bool foreground, uint32_t colour,
       put(out, bright ? "9" : "22;3");
     else
       put(out, bright ? "10" : "4");
-    put_number(out, i % dark_colours);
+    append_decimal(out, i % dark_colours);
   }
 }
 
