@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "host/vga.h"
+#include "present/terminal/rgb.h"
 
 namespace host {
 namespace {
@@ -59,14 +60,6 @@ uint32_t srgb_of(light l) {
   const linear_tables& t = tables();
   return 0xFF000000u | uint32_t(t.to_srgb[l.r]) << 16 | uint32_t(t.to_srgb[l.g]) << 8 |
          t.to_srgb[l.b];
-}
-
-int channel(uint32_t c, int shift) { return int(c >> shift & 0xFF); }
-
-int distance(uint32_t a, uint32_t b) {
-  int dr = channel(a, 16) - channel(b, 16), dg = channel(a, 8) - channel(b, 8),
-      db = channel(a, 0) - channel(b, 0);
-  return dr * dr + dg * dg + db * db;
 }
 
 // The mean of the quadrants in `mask`, rounded up so that some light never becomes none.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "present/terminal/decimal.h"
+#include "present/terminal/rgb.h"
 
 namespace host {
 namespace {
@@ -21,14 +22,6 @@ constexpr int dark_colours = 8;
 // at entries 232 + k.
 constexpr int cube_levels[6] = {0, 95, 135, 175, 215, 255};
 constexpr int cube_first = 16, grey_first = 232, greys = 24, grey_base = 8, grey_step = 10;
-
-int channel(uint32_t c, int shift) { return int(c >> shift & 0xFF); }
-
-int distance(uint32_t a, uint32_t b) {
-  int dr = channel(a, 16) - channel(b, 16), dg = channel(a, 8) - channel(b, 8),
-      db = channel(a, 0) - channel(b, 0);
-  return dr * dr + dg * dg + db * db;
-}
 
 uint32_t rgb(int r, int g, int b) {
   return 0xFF000000u | uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
